@@ -1,0 +1,71 @@
+#pragma once
+// The base of everything the stored layout can create. An owner destroys what it owns.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* Owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    const std::string& Name() const { return Name_; }
+    void SetName(std::string Name) { Name_ = std::move(Name); }
+    TComponent* Owner() const { return Owner_; }
+    const std::vector<TComponent*>& Components() const { return Components_; }
+    TComponent* FindComponent(std::string_view Name) const;
+
+    // Sets a property from its stored text (as a layout holds it). An unknown name or a value
+    // the property cannot take throws Exception.
+    virtual void SetProperty(std::string_view Name, std::string_view Value);
+    // Resolves a property that names another component (after the whole layout is created).
+    virtual void SetReference(std::string_view Name, TComponent* Target);
+
+private:
+    std::string Name_;
+    TComponent* Owner_;
+    std::vector<TComponent*> Components_;
+};
+
+// Reads a whole number from stored text, or throws Exception naming the property.
+int PropertyNumber(std::string_view Name, std::string_view Value);
+[[noreturn]] void UnknownProperty(const TComponent& Component, std::string_view Name);
+
+struct TNativeAccess; // gives the platform's implementation its own view of a control
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* Owner);
+    ~TControl() override;
+
+    void SetParent(TControl* Parent);
+    TControl* Parent() const { return Parent_; }
+    void SetBounds(int Left, int Top, int Width, int Height);
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetFocus();
+    bool Focused() const;
+    void SetProperty(std::string_view Name, std::string_view Value) override;
+
+    struct TImpl;
+
+protected:
+    std::unique_ptr<TImpl> Impl_;
+
+private:
+    friend struct TNativeAccess;
+    TControl* Parent_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The one exception family of the program. Whatever leaves a handler is one of these (or a
+// standard exception) and ends in the application's error box.
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& Message) : std::runtime_error(Message) {}
+    std::string Message() const { return what(); }
+};
+
+// A failed strict-file operation. ErrorCode is the code the program's messages are written for.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int Code);
+    int ErrorCode() const { return Code_; }
+
+private:
+    int Code_;
+};
+
+// The text that goes with an I/O error code: "File not found", ..., "I/O error %d".
+std::string InOutErrorMessage(int Code);
+
+// A control that cannot take any more ("Unable to insert a line").
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A property set to a value it refuses ("%s property out of range").
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include "Component.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TMainMenu;
+
+using TPropertyList = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// One component of a stored layout: its class, its name, the component it sits in (a control,
+// a menu or a menu item; empty for the form itself) and its properties as text. A property
+// whose name starts with "On" names a handler of the form.
+struct TComponentLayout {
+    std::string_view ClassName;
+    std::string_view Name;
+    std::string_view Parent;
+    TPropertyList Properties;
+};
+
+struct TFormLayout {
+    TPropertyList Properties;
+    std::vector<TComponentLayout> Components;
+};
+
+using THandlerTable = std::vector<std::pair<std::string_view, TNotifyEvent>>;
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* Owner);
+    ~TForm() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& Caption);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int Width, int Height);
+    TMainMenu* Menu() const { return Menu_; }
+    TControl* ActiveControl() const { return ActiveControl_; }
+
+    void Show();
+    // Closes the window; closing the main window ends the program.
+    void Close();
+    bool Visible() const;
+
+    void SetProperty(std::string_view Name, std::string_view Value) override;
+    void SetReference(std::string_view Name, TComponent* Target) override;
+
+protected:
+    // Creates every component the layout lists, owned by this form, sets their properties and
+    // binds their events to the handlers named. Throws Exception for anything it cannot place.
+    void ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers);
+
+    // The component of that name and class, or Exception.
+    template <class T> T* Find(std::string_view Name) const
+    {
+        if (auto* Found = dynamic_cast<T*>(FindComponent(Name)))
+            return Found;
+        MissingComponent(Name);
+    }
+
+private:
+    [[noreturn]] void MissingComponent(std::string_view Name) const;
+    TMainMenu* Menu_ = nullptr;
+    TControl* ActiveControl_ = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "Component.h"
+
+// A frame with a caption; the caption is shown as UTF-8 text (it holds paths).
+class TGroupBox : public TControl {
+public:
+    explicit TGroupBox(TComponent* Owner);
+    std::string Caption() const;
+    void SetCaption(const std::string& Caption);
+    void SetProperty(std::string_view Name, std::string_view Value) override;
+};

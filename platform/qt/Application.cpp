@@ -1,0 +1,96 @@
+#include "Application.h"
+
+#include "Exceptions.h"
+#include "Form.h"
+#include "NativeAccess.h"
+#include "TextRules.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::unique_ptr<QApplication> Toolkit;
+
+bool DisplayAvailable()
+{
+    const auto Set = [](const char* Name) {
+        const char* Value = std::getenv(Name);
+        return Value && *Value;
+    };
+    return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
+{
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n",
+                     Argc > 0 ? Argv[0] : "vostrel", Argc > 0 ? Argv[0] : "vostrel");
+        std::exit(1);
+    }
+    if (!QApplication::instance())
+        Toolkit = std::make_unique<QApplication>(Argc, Argv);
+    Title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
+    SetName("Application");
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms go before the toolkit they are drawn with.
+    while (!Components().empty())
+        delete Components().back();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::AddForm(TForm* Form)
+{
+    if (!MainForm_)
+        MainForm_ = Form;
+}
+
+void TApplication::Run()
+{
+    if (!MainForm_)
+        return;
+    MainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::HandleException(const std::exception& Error)
+{
+    if (QWidget* Grabber = QWidget::mouseGrabber())
+        Grabber->releaseMouse();
+    ShowException(Error);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_),
+                    QString::fromStdString(ErrorBoxText(Error.what())), QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+}
+
+void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
+{
+    if (!Handler)
+        return;
+    try {
+        Handler(Sender);
+    } catch (const std::exception& Error) {
+        HandleException(Error);
+    } catch (...) {
+        HandleException(Exception("Unexpected error"));
+    }
+}

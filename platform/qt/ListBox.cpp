@@ -1,0 +1,124 @@
+#include "ListBox.h"
+
+#include "Exceptions.h"
+#include "NativeAccess.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <new>
+
+namespace {
+
+class TRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TRowHeightDelegate(QObject* Parent, int& Height) : QStyledItemDelegate(Parent), Height_(Height) {}
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(Option, Index).width(), Height_};
+    }
+
+private:
+    int& Height_;
+};
+
+// A double-click on a row or on the empty space below the rows is one event.
+class TListWidget : public QListWidget {
+public:
+    explicit TListWidget(TListBox& Owner) : Owner_(Owner) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* Event) override
+    {
+        QListWidget::mouseDoubleClickEvent(Event);
+        if (Event->button() == Qt::LeftButton)
+            RunHandler(Owner_.OnDblClick, &Owner_);
+    }
+
+private:
+    TListBox& Owner_;
+};
+
+int RowHeight = 13;
+
+QListWidget* List(const TControl& Control)
+{
+    return static_cast<QListWidget*>(TNativeAccess::Widget(Control));
+}
+
+} // namespace
+
+TListBox::TListBox(TComponent* Owner) : TControl(Owner)
+{
+    auto* Widget = new TListWidget(*this);
+    Widget->setSelectionMode(QAbstractItemView::SingleSelection);
+    Widget->setUniformItemSizes(true);
+    Widget->setItemDelegate(new TRowHeightDelegate(Widget, RowHeight));
+    TNativeAccess::SetWidget(*this, Widget);
+}
+
+TListBox::~TListBox() = default;
+
+void TListBox::Clear()
+{
+    List(*this)->clear();
+}
+
+void TListBox::Add(std::string_view Text)
+{
+    Text = Text.substr(0, Text.find('\0'));
+    try {
+        QListWidget* Widget = List(*this);
+        if (Widget->count() == std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        Widget->addItem(FromBytes(Text));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources("Unable to insert a line");
+    }
+}
+
+int TListBox::Count() const
+{
+    return List(*this)->count();
+}
+
+std::string TListBox::Item(int Index) const
+{
+    const QListWidgetItem* Row = List(*this)->item(Index);
+    return Row ? ToBytes(Row->text()) : std::string();
+}
+
+int TListBox::ItemIndex() const
+{
+    const auto Selected = List(*this)->selectionModel()->selectedIndexes();
+    return Selected.isEmpty() ? -1 : Selected.first().row();
+}
+
+void TListBox::SetItemIndex(int Index)
+{
+    QListWidget* Widget = List(*this);
+    if (Index < 0 || Index >= Widget->count())
+        Widget->clearSelection();
+    else
+        Widget->setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
+}
+
+int TListBox::ItemHeight() const
+{
+    return RowHeight;
+}
+
+void TListBox::SetItemHeight(int Height)
+{
+    RowHeight = Height;
+    List(*this)->doItemsLayout();
+}
+
+void TListBox::SetProperty(std::string_view Name, std::string_view Value)
+{
+    if (Name == "ItemHeight")
+        SetItemHeight(PropertyNumber(Name, Value));
+    else
+        TControl::SetProperty(Name, Value);
+}

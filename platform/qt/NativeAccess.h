@@ -1,0 +1,36 @@
+#pragma once
+// The implementation's (and the tests') view of the toolkit objects behind the components.
+#include "Component.h"
+#include "Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+struct TControl::TImpl {
+    QPointer<QWidget> Widget;
+};
+
+struct TMenuItem::TImpl {
+    QPointer<QAction> Action; // an item inside a menu
+    QPointer<QMenu> Menu;     // an item of the menu bar, which opens a menu
+};
+
+struct TNativeAccess {
+    static QWidget* Widget(const TControl& Control) { return Control.Impl_->Widget; }
+    static void SetWidget(TControl& Control, QWidget* Widget) { Control.Impl_->Widget = Widget; }
+    static TMenuItem::TImpl& Item(const TMenuItem& Item) { return *Item.Impl_; }
+};
+
+// The widget controls are placed in: a form's client area, or the control itself.
+QWidget* ClientAreaOf(const TControl& Control);
+// Runs a handler of the program from a toolkit event, through the application's error box.
+void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
+// 8-bit text shown one character per byte, and back.
+QString FromBytes(std::string_view Bytes);
+std::string ToBytes(const QString& Text);
+
+class QMainWindow;
+// Gives the window a menu bar built from the menu's items, their glyphs and shortcuts.
+void BuildMenuBar(const TMainMenu& Menu, QMainWindow& Window);

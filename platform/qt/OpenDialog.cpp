@@ -1,0 +1,76 @@
+#include "OpenDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+struct TFilterEntry {
+    QString Shown;
+    QString ForToolkit;
+};
+
+// "Text|pattern|..." becomes entries the toolkit understands, each shown with its own text.
+std::vector<TFilterEntry> FilterEntries(const std::string& Filter)
+{
+    const QStringList Parts = QString::fromStdString(Filter).split('|');
+    std::vector<TFilterEntry> Entries;
+    for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
+        QString Patterns = Parts[i + 1];
+        Patterns.replace(';', ' ');
+        // The toolkit takes the patterns from the last parentheses and, with the details
+        // hidden, shows only what stands before them: the text as written.
+        Entries.push_back({Parts[i], Parts[i] + " (" + Patterns.simplified() + ")"});
+    }
+    return Entries;
+}
+
+QString StartFolder(const std::string& FileName, const std::string& InitialDir)
+{
+    const QFileInfo Chosen(QString::fromStdString(FileName));
+    if (!FileName.empty() && Chosen.isAbsolute() && Chosen.dir().exists())
+        return Chosen.absolutePath();
+    const QDir Initial(QString::fromStdString(InitialDir));
+    if (!InitialDir.empty() && Initial.exists())
+        return Initial.absolutePath();
+    return QDir::homePath();
+}
+
+} // namespace
+
+TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+bool TOpenDialog::Execute()
+{
+    QFileDialog Dialog(QApplication::activeWindow());
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setOption(QFileDialog::HideNameFilterDetails);
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setWindowModality(Qt::ApplicationModal);
+
+    const auto Entries = FilterEntries(Filter);
+    QStringList Filters;
+    for (const auto& Entry : Entries)
+        Filters << Entry.ForToolkit;
+    if (!Filters.isEmpty()) {
+        Dialog.setNameFilters(Filters);
+        Dialog.selectNameFilter(Filters[std::clamp<qsizetype>(FilterIndex - 1, 0, Filters.size() - 1)]);
+    }
+    Dialog.setDirectory(StartFolder(FileName, InitialDir));
+    if (!FileName.empty())
+        Dialog.selectFile(QFileInfo(QString::fromStdString(FileName)).fileName());
+
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = QDir::toNativeSeparators(Dialog.selectedFiles().first()).toStdString();
+    const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
+    if (Chosen >= 0)
+        FilterIndex = static_cast<int>(Chosen) + 1;
+    return true;
+}

@@ -22,7 +22,7 @@ const TFormLayout Form1Layout{
         {"TImageList", "mimg", "",
          {{"Width", "16"},
           {"Height", "16"},
-          {"Images", ":/glyph-open.svg|:/glyph-exit.svg|:/glyph-extract.svg|:/glyph-about.svg|:/glyph-help.svg"}}},
+          {"Bitmap", ":/glyph-open.svg|:/glyph-exit.svg|:/glyph-extract.svg|:/glyph-about.svg|:/glyph-help.svg"}}},
         {"TMainMenu", "MainMenu1", "", {{"Images", "mimg"}}},
         {"TMenuItem", "File1", "MainMenu1", {{"Caption", "&File"}}},
         {"TMenuItem", "OpenPakFile1", "File1", {{"Caption", "&Open Pak File"}, {"ImageIndex", "0"}, {"OnClick", "OpenPakFile1Click"}}},

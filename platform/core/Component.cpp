@@ -67,7 +67,7 @@ void TImageList::SetProperty(std::string_view Name, std::string_view Value)
         Width = PropertyNumber(Name, Value);
     else if (Name == "Height")
         Height = PropertyNumber(Name, Value);
-    else if (Name == "Images") {
+    else if (Name == "Bitmap") {
         // Resource names separated by "|".
         Images.clear();
         std::size_t From = 0;

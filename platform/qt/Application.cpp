@@ -50,6 +50,7 @@ TApplication::~TApplication()
         delete Components().back();
     if (Application == this)
         Application = nullptr;
+    Toolkit.reset();
 }
 
 void TApplication::AddForm(TForm* Form)

@@ -1,0 +1,219 @@
+#include "Exceptions.h"
+#include "Scratch.h"
+#include "StrictFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// The code a strict-file operation failed with, or 0 when it did not fail.
+int CodeOf(const std::function<void()>& Operation)
+{
+    try {
+        Operation();
+    } catch (const EInOutError& Error) {
+        return Error.ErrorCode();
+    }
+    return 0;
+}
+
+struct TFailureCase {
+    const char* Name;
+    std::function<void(const TScratchDir&)> Provoke;
+    int Code;
+    const char* Message;
+    // Run by the test's own user first; the case itself then runs as an unprivileged user.
+    std::function<void(const TScratchDir&)> ArrangeAsOwner = {};
+};
+
+std::string Sample(const TScratchDir& Dir, const std::string& Bytes = "0123456789")
+{
+    WriteFile(Dir / "sample", Bytes);
+    return Dir / "sample";
+}
+
+const TFailureCase FailureCases[] = {
+    {"missing file", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "absent.pak"); }, 2, "File not found"},
+    {"missing folder on open", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere/a.pak"); }, 3, "Invalid filename"},
+    {"missing folder on create", [](auto& Dir) { TStrictFile::Create(Dir / "nowhere/out.bin"); }, 3, "Invalid filename"},
+    {"a folder opened as a file", [](auto& Dir) { TStrictFile::OpenExisting(Dir.Path()); }, 5, "File access denied"},
+    {"a folder created over", [](auto& Dir) { TStrictFile::Create(Dir.Path()); }, 5, "File access denied"},
+    {"a file the user may not read",
+     [](auto& Dir) { TStrictFile::OpenExisting(Dir / "sample"); }, 5, "File access denied",
+     [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
+    {"a read-only file created over",
+     [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
+     [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0444); }},
+    {"a read beyond the end",
+     [](auto& Dir) {
+         auto File = TStrictFile::OpenExisting(Sample(Dir));
+         char Buffer[11];
+         File.ReadExactly(Buffer, 11);
+     },
+     100, "Read beyond end of file"},
+    {"a read past the end after a seek",
+     [](auto& Dir) {
+         auto File = TStrictFile::OpenExisting(Sample(Dir));
+         File.Seek(1000);
+         char Byte;
+         File.ReadExactly(&Byte, 1);
+     },
+     100, "Read beyond end of file"},
+    {"a read from a closed file",
+     [](auto& Dir) {
+         auto File = TStrictFile::OpenExisting(Sample(Dir));
+         File.Close();
+         char Byte;
+         File.ReadExactly(&Byte, 1);
+     },
+     103, "I/O error 103"},
+    {"a disk that refuses the write",
+     [](auto&) {
+         auto File = TStrictFile::Create("/dev/full");
+         File.WriteExactly("x", 1);
+     },
+     112, "I/O error 112"},
+    {"a negative seek",
+     [](auto& Dir) {
+         auto File = TStrictFile::OpenExisting(Sample(Dir));
+         File.Seek(-1);
+     },
+     131, "I/O error 131"},
+    {"a name too long for the system",
+     [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 36, "I/O error 36"},
+};
+
+class StrictFileFailure : public ::testing::TestWithParam<TFailureCase> {};
+
+TEST_P(StrictFileFailure, ThrowsTheCodeAndMessageAndLeavesNothingOpen)
+{
+    const auto& Case = GetParam();
+    TScratchDir Dir;
+    if (Case.ArrangeAsOwner) {
+        // Root ignores permissions: the case runs as a user who does not.
+        Case.ArrangeAsOwner(Dir);
+        const int Code = RunUnprivileged([&] {
+            const int Before = OpenDescriptors();
+            const int Got = CodeOf([&] { Case.Provoke(Dir); });
+            return OpenDescriptors() == Before ? Got : 99;
+        });
+        EXPECT_EQ(Code, Case.Code);
+        return;
+    }
+    const int Before = OpenDescriptors();
+    try {
+        Case.Provoke(Dir);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& Error) {
+        EXPECT_EQ(Error.ErrorCode(), Case.Code);
+        EXPECT_EQ(Error.Message(), Case.Message);
+    }
+    EXPECT_EQ(OpenDescriptors(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StrictFileFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) {
+    std::string Name = Info.param.Name;
+    for (char& C : Name)
+        if (!std::isalnum(static_cast<unsigned char>(C)))
+            C = '_';
+    return Name;
+});
+
+TEST(StrictFile, TooManyOpenFilesIsCodeFour)
+{
+    TScratchDir Dir;
+    const std::string Path = Sample(Dir);
+    const int Code = RunInChildProcess([&] {
+        // The next descriptor the system would hand out is the first one over the limit.
+        const int Lowest = ::open("/dev/null", O_RDONLY);
+        ::close(Lowest);
+        const rlimit Limit{static_cast<rlim_t>(Lowest), static_cast<rlim_t>(Lowest)};
+        ::setrlimit(RLIMIT_NOFILE, &Limit);
+        return CodeOf([&] { TStrictFile::OpenExisting(Path); });
+    });
+    EXPECT_EQ(Code, 4);
+    EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
+}
+
+TEST(StrictFile, AWriteThatStoresFewerBytesIsDiskFull)
+{
+    TScratchDir Dir;
+    const std::string Path = Dir / "limited";
+    const int Code = RunWithFileSizeLimit(10, [&] {
+        auto File = TStrictFile::Create(Path);
+        return CodeOf([&] { File.WriteExactly("0123456789abcdef", 16); });
+    });
+    EXPECT_EQ(Code, 101);
+    EXPECT_EQ(ReadFile(Path), "0123456789");
+    EXPECT_EQ(InOutErrorMessage(101), "Disk full");
+}
+
+TEST(StrictFile, AnArchiveTheUserMayOnlyReadOpens)
+{
+    TScratchDir Dir;
+    ::chmod(Sample(Dir).c_str(), 0444);
+    const int Code = RunUnprivileged([&] {
+        return CodeOf([&] {
+            auto File = TStrictFile::OpenExisting(Dir / "sample");
+            char Buffer[10];
+            File.ReadExactly(Buffer, 10);
+        });
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+TEST(StrictFile, ReadsSeeksAndWritesExactBytes)
+{
+    TScratchDir Dir;
+    {
+        auto Out = TStrictFile::Create(Dir / "out");
+        Out.WriteExactly("hello world", 11);
+    }
+    auto In = TStrictFile::OpenExisting(Dir / "out");
+    In.Seek(6);
+    char Buffer[5];
+    In.ReadExactly(Buffer, 5);
+    EXPECT_EQ(std::string(Buffer, 5), "world");
+    // Creating again truncates.
+    TStrictFile::Create(Dir / "out");
+    EXPECT_EQ(ReadFile(Dir / "out"), "");
+}
+
+TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)
+{
+    TScratchDir Dir;
+    const mode_t Old = ::umask(022);
+    TStrictFile::Create(Dir / "new");
+    ::umask(Old);
+    struct stat Info {};
+    ASSERT_EQ(::stat((Dir / "new").c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0644u);
+}
+
+TEST(StrictFile, IdentityIsTheSameThroughLinks)
+{
+    TScratchDir Dir;
+    const std::string Path = Sample(Dir);
+    ASSERT_EQ(::symlink(Path.c_str(), (Dir / "soft").c_str()), 0);
+    ASSERT_EQ(::link(Path.c_str(), (Dir / "hard").c_str()), 0);
+    WriteFile(Dir / "other", "x");
+    const auto File = TStrictFile::OpenExisting(Path);
+    for (const char* Name : {"soft", "hard"}) {
+        TFileIdentity Identity;
+        ASSERT_TRUE(FileIdentityOf(Dir / Name, Identity));
+        EXPECT_EQ(Identity, File.Identity()) << Name;
+    }
+    TFileIdentity Other;
+    ASSERT_TRUE(FileIdentityOf(Dir / "other", Other));
+    EXPECT_FALSE(Other == File.Identity());
+    EXPECT_FALSE(FileIdentityOf(Dir / "absent", Other));
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Temporary folders, whole-file reads and writes, open descriptors and child processes.
+#include <functional>
+#include <string>
+
+class TScratchDir {
+public:
+    TScratchDir();
+    ~TScratchDir();
+    TScratchDir(const TScratchDir&) = delete;
+    TScratchDir& operator=(const TScratchDir&) = delete;
+    const std::string& Path() const { return Path_; }
+    std::string operator/(const std::string& Name) const { return Path_ + "/" + Name; }
+
+private:
+    std::string Path_;
+};
+
+void WriteFile(const std::string& Path, const std::string& Bytes);
+std::string ReadFile(const std::string& Path);
+bool FileExists(const std::string& Path);
+// The number of descriptors this process has open.
+int OpenDescriptors();
+// The read and write system calls this thread has made so far.
+struct TCallCount {
+    long Reads = 0;
+    long Writes = 0;
+};
+TCallCount CallsSoFar();
+// The calls made since Before was taken, not counting the taking.
+TCallCount CallsSince(const TCallCount& Before);
+
+// Runs Body in a child process and returns what it returns, or -1 when it did not exit normally.
+int RunInChildProcess(const std::function<int()>& Body);
+// Runs Body in a child process as an unprivileged user (root ignores file permissions) and
+// returns what it returns, or -1 when the child did not exit normally.
+int RunUnprivileged(const std::function<int()>& Body);
+// Runs Body in a child process with a file-size limit (SIGXFSZ ignored, so writes come up short).
+int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body);

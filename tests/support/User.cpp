@@ -1,0 +1,85 @@
+#include "User.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+TUser::TUser()
+{
+    Timer_.setInterval(5);
+    QObject::connect(&Timer_, &QTimer::timeout, [this] { Look(); });
+    Timer_.start();
+}
+
+TUser::~TUser() = default;
+
+void TUser::WillType(const std::string& Path)
+{
+    Answers_.emplace_back(Path);
+}
+
+void TUser::WillCancel()
+{
+    Answers_.emplace_back(std::nullopt);
+}
+
+void TUser::Look()
+{
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        if (!Window->isVisible())
+            continue;
+        if (auto* Dialog = qobject_cast<QFileDialog*>(Window); Dialog && !Dialog->property("seenByTest").toBool()) {
+            Dialog->setProperty("seenByTest", true);
+            TFileDialogSeen Seen;
+            Seen.Title = Dialog->windowTitle().toStdString();
+            Seen.Folder = Dialog->directory().absolutePath().toStdString();
+            auto* NameBox = Dialog->findChild<QLineEdit*>("fileNameEdit");
+            Seen.Name = NameBox ? NameBox->text().toStdString() : "";
+            if (auto* Types = Dialog->findChild<QComboBox*>("fileTypeCombo")) {
+                for (int i = 0; i < Types->count(); ++i)
+                    Seen.Filters.push_back(Types->itemText(i).toStdString());
+                Seen.SelectedFilter = Types->currentText().toStdString();
+            }
+            Seen.Modal = QApplication::activeModalWidget() == Dialog;
+            Dialogs.push_back(Seen);
+
+            std::optional<std::string> Answer;
+            if (Answers_.empty())
+                ++UnexpectedDialogs;
+            else {
+                Answer = Answers_.front();
+                Answers_.pop_front();
+            }
+            if (Answer && NameBox) {
+                NameBox->setText(QString::fromStdString(*Answer));
+                QTest::keyClick(NameBox, Qt::Key_Return);
+            } else
+                Dialog->reject();
+            return;
+        }
+        if (auto* Box = qobject_cast<QMessageBox*>(Window)) {
+            if (BeforeClosingBox && !BeforeClosingBox(*Box))
+                continue;
+            if (Box->property("seenByTest").toBool())
+                continue;
+            Box->setProperty("seenByTest", true);
+            Boxes.push_back({Box->windowTitle().toStdString(), Box->text().toStdString(),
+                             Box->icon() == QMessageBox::Critical, Box->icon() == QMessageBox::NoIcon,
+                             QApplication::activeModalWidget() == Box});
+            Box->button(QMessageBox::Ok)->click();
+            return;
+        }
+    }
+}
+
+std::vector<std::string> TextsOf(const std::vector<TBoxSeen>& Boxes)
+{
+    std::vector<std::string> Texts;
+    for (const auto& Box : Boxes)
+        Texts.push_back(Box.Text);
+    return Texts;
+}

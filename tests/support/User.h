@@ -1,0 +1,60 @@
+#pragma once
+// Plays the user's part while a command runs: answers the file dialogs in the order given and
+// closes every message box with OK, noting what each one showed.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMessageBox;
+class QWidget;
+
+struct TBoxSeen {
+    std::string Title;
+    std::string Text;
+    bool ErrorIcon = false;
+    bool NoIcon = false;
+    // The box blocked every other window of the program while it was open.
+    bool Modal = false;
+};
+
+struct TFileDialogSeen {
+    std::string Title;
+    std::string Folder;
+    std::string Name;                 // the name box as the dialog opened
+    std::vector<std::string> Filters; // the filter entries as shown
+    std::string SelectedFilter;
+    bool Modal = false;
+};
+
+class TUser {
+public:
+    TUser();
+    ~TUser();
+
+    // The next file dialog gets Path typed into its name box, then Enter.
+    void WillType(const std::string& Path);
+    // The next file dialog is cancelled with Esc.
+    void WillCancel();
+    // Called for each message box before it is closed; returning false leaves it open (it is
+    // offered again later).
+    std::function<bool(QMessageBox&)> BeforeClosingBox;
+
+    std::vector<TBoxSeen> Boxes;
+    std::vector<TFileDialogSeen> Dialogs;
+    // File dialogs that appeared with no answer prepared (they were cancelled).
+    int UnexpectedDialogs = 0;
+
+private:
+    void Look();
+    QTimer Timer_;
+    std::deque<std::optional<std::string>> Answers_;
+};
+
+// The texts of the boxes seen, for compact assertions.
+std::vector<std::string> TextsOf(const std::vector<TBoxSeen>& Boxes);

@@ -178,3 +178,29 @@ int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body)
         },
         Body);
 }
+
+bool MemoryLimitWorks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body)
+{
+    return RunInChild(
+        [Bytes] {
+            const rlimit Limit{static_cast<rlim_t>(Bytes), static_cast<rlim_t>(Bytes)};
+            if (::setrlimit(RLIMIT_AS, &Limit) != 0)
+                ::_exit(124);
+        },
+        Body);
+}

@@ -35,5 +35,9 @@ int RunInChildProcess(const std::function<int()>& Body);
 // Runs Body in a child process as an unprivileged user (root ignores file permissions) and
 // returns what it returns, or -1 when the child did not exit normally.
 int RunUnprivileged(const std::function<int()>& Body);
+// Runs Body in a child process whose address space is limited to Bytes. Sanitizers reserve
+// far more address space than that, so there the limit cannot be set: false then.
+bool MemoryLimitWorks();
+int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body);
 // Runs Body in a child process with a file-size limit (SIGXFSZ ignored, so writes come up short).
 int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body);

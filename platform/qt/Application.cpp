@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,10 @@ void TApplication::ShowException(const std::exception& Error)
                     QString::fromStdString(ErrorBoxText(Error.what())), QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
+    const QPointer<QWidget> WasActive = QApplication::activeWindow();
     Box.exec();
+    if (WasActive)
+        WasActive->activateWindow();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)

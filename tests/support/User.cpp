@@ -54,11 +54,14 @@ void TUser::Look()
                 Answer = Answers_.front();
                 Answers_.pop_front();
             }
-            if (Answer && NameBox) {
-                NameBox->setText(QString::fromStdString(*Answer));
-                QTest::keyClick(NameBox, Qt::Key_Return);
-            } else
-                Dialog->reject();
+            // Answered once the dialog has settled (read its folder), as a person would.
+            QTimer::singleShot(150, Dialog, [Dialog, NameBox, Answer] {
+                if (Answer && NameBox) {
+                    NameBox->setText(QString::fromStdString(*Answer));
+                    QTest::keyClick(NameBox, Qt::Key_Return);
+                } else
+                    Dialog->reject();
+            });
             return;
         }
         if (auto* Box = qobject_cast<QMessageBox*>(Window)) {

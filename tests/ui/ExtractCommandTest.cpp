@@ -1,0 +1,145 @@
+#include "PakBuilder.h"
+#include "Window.h"
+
+#include <QDir>
+
+namespace {
+
+using ExtractCommand = TWindowTest;
+
+const std::string Third = std::string(70000, 'c') + "end of the third";
+
+std::string Sample()
+{
+    TTestPak Pak;
+    Pak.Entries = {{"first", "1111"}, {"second", "2222"}, {"sound/third.wav", Third}};
+    return Pak.Bytes();
+}
+
+TEST_F(ExtractCommand, ADoubleClickedRowIsCopiedToTheTypedName)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    User.WillType(Dir / "third.wav");
+    DoubleClickRow(2);
+
+    ASSERT_EQ(User.Dialogs.size(), 2u);
+    const auto& Dialog = User.Dialogs[1];
+    EXPECT_EQ(Dialog.Name, "");
+    EXPECT_EQ(Dialog.Filters, std::vector<std::string>{"All Files(*.*)"});
+    EXPECT_EQ(Dialog.Folder, QDir::homePath().toStdString()); // "c:\windows\desktop\" is no folder here
+    EXPECT_EQ(ReadFile(Dir / "third.wav"), Third);
+    EXPECT_EQ(Form1->p1->Position(), 0);
+    EXPECT_TRUE(User.Boxes.empty());
+}
+
+TEST_F(ExtractCommand, TheMenuCommandExtractsTheSelectedRowAndDoesNothingWithoutOne)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    Choose(Form1->ExtractSelectedFile1);
+    EXPECT_EQ(User.Dialogs.size(), 1u);
+
+    ClickRow(1);
+    User.WillType(Dir / "second.bin");
+    Choose(Form1->ExtractSelectedFile1);
+    EXPECT_EQ(User.Dialogs.size(), 2u);
+    EXPECT_EQ(ReadFile(Dir / "second.bin"), "2222");
+}
+
+TEST_F(ExtractCommand, CancellingCreatesNothingAndLeavesTheNextOpenWithAnEmptyName)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    User.WillCancel();
+    DoubleClickRow(0);
+    User.WillCancel();
+    Choose(Form1->OpenPakFile1);
+    ASSERT_EQ(User.Dialogs.size(), 3u);
+    EXPECT_EQ(User.Dialogs[2].Name, "");
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(QDir(QString::fromStdString(Dir.Path())).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ExtractCommand, ADoubleClickBelowTheRowsAsksAndThenExtractsNothing)
+{
+    // No archive chosen yet.
+    User.WillType(Dir / "out.bin");
+    DoubleClickBelowTheRows();
+    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_FALSE(FileExists(Dir / "out.bin"));
+
+    // A listed archive, nothing selected.
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    User.WillType(Dir / "out.bin");
+    DoubleClickBelowTheRows();
+    EXPECT_EQ(User.Dialogs.size(), 3u);
+    EXPECT_FALSE(FileExists(Dir / "out.bin"));
+    EXPECT_TRUE(User.Boxes.empty());
+}
+
+TEST_F(ExtractCommand, AfterARejectedFileADoubleClickReadsItAgainAndWritesNothing)
+{
+    WriteFile(Dir / "short.pak", "PACK\1\2\3\4");
+    Open(Dir / "short.pak");
+    User.WillType(Dir / "out.bin");
+    DoubleClickBelowTheRows();
+    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"Reading Error!", "Read beyond end of file."}));
+    EXPECT_FALSE(FileExists(Dir / "out.bin"));
+}
+
+TEST_F(ExtractCommand, TheArchiveItselfIsRefusedAsTheDestination)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    User.WillType(Dir / "pak0.pak");
+    DoubleClickRow(2);
+    EXPECT_EQ(TextsOf(User.Boxes),
+              std::vector<std::string>{"Cannot extract a file over its own archive: choose another destination."});
+    EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Sample());
+}
+
+TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    ClickRow(2);
+
+    TTestPak Shorter;
+    Shorter.Entries = {{"one", "1"}};
+    WriteFile(Dir / "pak0.pak", Shorter.Bytes());
+    User.WillType(Dir / "a.bin");
+    Choose(Form1->ExtractSelectedFile1);
+    EXPECT_FALSE(FileExists(Dir / "a.bin"));
+    EXPECT_TRUE(User.Boxes.empty());
+
+    ::unlink((Dir / "pak0.pak").c_str());
+    User.WillType(Dir / "b.bin");
+    Choose(Form1->ExtractSelectedFile1);
+    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{"File not found."});
+    EXPECT_FALSE(FileExists(Dir / "b.bin"));
+}
+
+TEST_F(ExtractCommand, TheBarStepsOnAgainstTheListingsMaxAndReturnsToZero)
+{
+    // Three entries listed, so each pass is a third of the bar; a copy that fails keeps its steps.
+    TTestPak Pak;
+    Pak.Entries = {{"a", ""}, {"b", ""}, {"big", "", 0, 5 * 65536}};
+    Pak.Entries[2].DataOffset = static_cast<std::int32_t>(Pak.Bytes().size());
+    WriteFile(Dir / "pak0.pak", Pak.Bytes() + std::string(2 * 65536, 'b'));
+    Open(Dir / "pak0.pak");
+    User.WillType(Dir / "big.bin");
+    DoubleClickRow(2);
+    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{"Read beyond end of file."});
+    EXPECT_EQ(Form1->p1->Position(), 3);
+    EXPECT_EQ(ReadFile(Dir / "big.bin").size(), 2u * 65536);
+
+    WriteFile(Dir / "pak0.pak", Pak.Bytes() + std::string(5 * 65536, 'b'));
+    User.WillType(Dir / "big.bin");
+    DoubleClickRow(2);
+    EXPECT_EQ(Form1->p1->Position(), 0);
+    EXPECT_EQ(ReadFile(Dir / "big.bin"), std::string(5 * 65536, 'b'));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "TextRules.h"
+#include "Window.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using MainWindow = TWindowTest;
+
+QMenu* MenuOf(TMenuItem* Item)
+{
+    return TNativeAccess::Item(*Item).Menu;
+}
+
+QAction* ActionOf(TMenuItem* Item)
+{
+    return TNativeAccess::Item(*Item).Action;
+}
+
+TEST_F(MainWindow, HoldsItsComponentsInTheirOrder)
+{
+    std::vector<std::string> Names;
+    for (const TComponent* Component : Form1->Components())
+        Names.push_back(Component->Name());
+    EXPECT_EQ(Names, (std::vector<std::string>{"GroupBox1", "MainMenu1", "File1", "OpenPakFile1", "List1", "of1", "p1",
+                                               "Help1", "About1", "Help2", "ExtractSelectedFile1", "mimg", "Exit1"}));
+}
+
+TEST_F(MainWindow, HasItsStoredPlaceSizeAndFixedBorder)
+{
+    EXPECT_EQ(Form1->Caption(), "Vostrel");
+    EXPECT_EQ(Form1->ClientWidth(), 306);
+    EXPECT_EQ(Form1->ClientHeight(), 146);
+    EXPECT_EQ(Window()->pos(), QPoint(190, 105));
+    EXPECT_EQ(Window()->minimumSize(), Window()->maximumSize());
+    const auto Flags = Window()->windowFlags();
+    EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(Flags & Qt::WindowSystemMenuHint);
+
+    const struct {
+        TControl* Control;
+        QRect Place;
+    } Places[] = {
+        {Form1->GroupBox1, {0, 0, 305, 129}},
+        {Form1->List1, {4, 14, 295, 111}},
+        {Form1->p1, {0, 130, 305, 16}},
+    };
+    for (const auto& [Control, Place] : Places) {
+        EXPECT_EQ(TNativeAccess::Widget(*Control)->geometry(), Place) << Control->Name();
+        EXPECT_EQ(TNativeAccess::Widget(*Control)->font().family(), "Tahoma") << Control->Name();
+        EXPECT_EQ(TNativeAccess::Widget(*Control)->font().pixelSize(), 11) << Control->Name();
+    }
+    EXPECT_EQ(Form1->GroupBox1->Caption(), "Pak File");
+    EXPECT_EQ(Form1->p1->Max(), 100);
+    EXPECT_TRUE(Form1->List1->Focused());
+    EXPECT_FALSE(Window()->windowIcon().isNull());
+}
+
+TEST_F(MainWindow, MenusShowTheirCaptionsAccessKeysGlyphsAndTheHelpShortcut)
+{
+    const auto Menus = Window()->menuBar()->actions();
+    ASSERT_EQ(Menus.size(), 2);
+    EXPECT_EQ(Menus[0]->text(), "&File");
+    EXPECT_EQ(Menus[1]->text(), "&Help");
+    const struct {
+        TMenuItem* Item;
+        const char* Text;
+    } Items[] = {
+        {Form1->OpenPakFile1, "&Open Pak File"}, {Form1->ExtractSelectedFile1, "&Extract Selected File"},
+        {Form1->Exit1, "E&xit"},                 {Form1->About1, "&About"},
+        {Form1->Help2, "&Help\tF1"},
+    };
+    for (const auto& Item : Items) {
+        EXPECT_EQ(ActionOf(Item.Item)->text().toStdString(), Item.Text);
+        EXPECT_FALSE(ActionOf(Item.Item)->icon().isNull()) << Item.Text;
+    }
+    EXPECT_EQ(MenuOf(Form1->File1)->actions().size(), 3);
+    EXPECT_EQ(MenuOf(Form1->Help1)->actions().size(), 2);
+    for (QMenu* Menu : {MenuOf(Form1->File1), MenuOf(Form1->Help1)})
+        for (QAction* Action : Menu->actions())
+            EXPECT_FALSE(Action->isSeparator());
+}
+
+// Opens a menu with its Alt key, presses Key in it and reports the boxes and dialogs that
+// followed.
+void PressInMenu(QMainWindow* Window, Qt::Key MenuKey, Qt::Key Key)
+{
+    // What a window manager does when a box closes; the offscreen platform has none.
+    QApplication::setActiveWindow(Window);
+    QTest::keyClick(Window, MenuKey, Qt::AltModifier);
+    QWidget* Popup = QApplication::activePopupWidget();
+    ASSERT_NE(Popup, nullptr);
+    QTest::keyClick(Popup, Key);
+}
+
+TEST_F(MainWindow, AccessKeysOpenTheMenusAndChooseTheirItems)
+{
+    User.WillCancel();
+    PressInMenu(Window(), Qt::Key_F, Qt::Key_O);
+    EXPECT_EQ(User.Dialogs.size(), 1u);
+    PressInMenu(Window(), Qt::Key_F, Qt::Key_E); // nothing selected: nothing happens
+    EXPECT_EQ(User.Dialogs.size(), 1u);
+    PressInMenu(Window(), Qt::Key_H, Qt::Key_A);
+    PressInMenu(Window(), Qt::Key_H, Qt::Key_H);
+    ASSERT_EQ(User.Boxes.size(), 2u);
+    EXPECT_EQ(User.Boxes[0].Title, "About...");
+    EXPECT_EQ(User.Boxes[0].Text, "Vostrel v1.0\nOstrand Version\nby Tessaron");
+    EXPECT_EQ(User.Boxes[1].Title, "QuickHelp");
+    EXPECT_EQ(User.Boxes[1].Text, "Just Open A Pak File from \"File->Open Pak File\" Menu\n"
+                                  "Doubleclick  or choose \"File->Extract This File\" menu to extract files");
+    EXPECT_TRUE(Form1->Visible());
+    PressInMenu(Window(), Qt::Key_F, Qt::Key_X);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(User.Boxes.size(), 2u); // no question
+}
+
+TEST_F(MainWindow, F1RunsHelpUnlessAMenuIsPulledDown)
+{
+    QTest::keyClick(Window(), Qt::Key_F1);
+    EXPECT_EQ(TextsOf(User.Boxes).size(), 1u);
+    QTest::keyClick(Window(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(User.Boxes.size(), 1u);
+
+    QApplication::setActiveWindow(Window());
+    QTest::keyClick(Window(), Qt::Key_F, Qt::AltModifier);
+    QWidget* Popup = QApplication::activePopupWidget();
+    ASSERT_NE(Popup, nullptr);
+    QTest::keyClick(Popup, Qt::Key_F1);
+    QTest::qWait(50);
+    EXPECT_EQ(User.Boxes.size(), 1u);
+    QTest::keyClick(Popup, Qt::Key_Escape);
+}
+
+TEST_F(MainWindow, TheAboutBoxLeavesTheWindowUsable)
+{
+    // While the first About box is open, the menu still runs the Open command and opens a
+    // second About box beside it.
+    QMessageBox* First = nullptr;
+    bool Done = false;
+    int AboutsOpen = 0;
+    User.BeforeClosingBox = [&](QMessageBox& Box) {
+        if (!First) {
+            First = &Box;
+            QTimer::singleShot(0, [&] {
+                User.WillCancel();
+                Choose(Form1->OpenPakFile1);
+                Choose(Form1->About1);
+                Done = true;
+            });
+        }
+        if (&Box != First)
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                AboutsOpen += Window->isVisible() && Window->windowTitle() == "About...";
+        return &Box != First || Done;
+    };
+    Choose(Form1->About1);
+    EXPECT_TRUE(Done);
+    EXPECT_EQ(AboutsOpen, 2);
+    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Boxes.size(), 2u);
+}
+
+TEST(ApplicationTitle, ComesFromTheExecutablesName)
+{
+    const char* Expected = std::getenv("VOSTREL_EXPECTED_TITLE");
+    if (Expected) {
+        EXPECT_EQ(Application->Title(), Expected);
+        return;
+    }
+    EXPECT_EQ(Application->Title(), "ui_tests");
+    // The same program under a name in capitals.
+    TScratchDir Dir;
+    const std::string Copy = Dir / "VOSTREL.BIN";
+    std::filesystem::copy_file("/proc/self/exe", Copy);
+    std::filesystem::permissions(Copy, std::filesystem::perms::owner_all);
+    QProcess Probe;
+    auto Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("VOSTREL_EXPECTED_TITLE", "Vostrel");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Probe.setProcessEnvironment(Environment);
+    Probe.start(QString::fromStdString(Copy), {"--gtest_filter=ApplicationTitle.ComesFromTheExecutablesName"});
+    ASSERT_TRUE(Probe.waitForFinished(60000));
+    EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardOutput().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "PakBuilder.h"
+#include "Window.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+using OpenCommand = TWindowTest;
+
+std::string ThreeEntries()
+{
+    TTestPak Pak;
+    Pak.Entries = {{"maps/start.bsp", "abc"}, {"progs/player.mdl", "de"}, {std::string(56, 'q'), "f"}};
+    return Pak.Bytes();
+}
+
+TEST_F(OpenCommand, ListsTheChosenArchiveAndCaptionsTheFrameWithItsPath)
+{
+    WriteFile(Dir / "pak0.pak", ThreeEntries());
+    Open(Dir / "pak0.pak");
+
+    ASSERT_EQ(User.Dialogs.size(), 1u);
+    const auto& Dialog = User.Dialogs[0];
+    EXPECT_EQ(Dialog.Filters, (std::vector<std::string>{"Pak Files(*.pak)", "All files(*.*)"}));
+    EXPECT_EQ(Dialog.SelectedFilter, "Pak Files(*.pak)");
+    EXPECT_EQ(Dialog.Folder, QDir::homePath().toStdString()); // "h:\" is no folder here
+    EXPECT_EQ(Dialog.Name, "");
+    EXPECT_TRUE(Dialog.Modal);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"maps/start.bsp", "progs/player.mdl", std::string(56, 'q')}));
+    EXPECT_EQ(Form1->List1->ItemIndex(), -1);
+    EXPECT_EQ(Form1->GroupBox1->Caption(), Dir / "pak0.pak");
+    EXPECT_EQ(PakFileName, Dir / "pak0.pak");
+    EXPECT_EQ(Form1->p1->Max(), 3);
+    EXPECT_EQ(Form1->p1->Position(), 0);
+    EXPECT_TRUE(User.Boxes.empty());
+}
+
+TEST_F(OpenCommand, TheNextOpenStartsWithTheLastNameAndReplacesTheRows)
+{
+    WriteFile(Dir / "pak0.pak", ThreeEntries());
+    TTestPak Other;
+    Other.Entries = {{"only", "x"}};
+    WriteFile(Dir / "pak1.pak", Other.Bytes());
+    Open(Dir / "pak0.pak");
+    Open(Dir / "pak0.pak");
+    EXPECT_EQ(Rows().size(), 3u);
+    Open(Dir / "pak1.pak");
+    ASSERT_EQ(User.Dialogs.size(), 3u);
+    EXPECT_EQ(User.Dialogs[1].Folder, Dir.Path());
+    EXPECT_EQ(User.Dialogs[1].Name, "pak0.pak");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"only"}));
+    EXPECT_EQ(Form1->p1->Max(), 1);
+}
+
+TEST_F(OpenCommand, CancelChangesNothing)
+{
+    WriteFile(Dir / "pak0.pak", ThreeEntries());
+    Open(Dir / "pak0.pak");
+    User.WillCancel();
+    Choose(Form1->OpenPakFile1);
+    EXPECT_EQ(User.Dialogs.size(), 2u);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Form1->GroupBox1->Caption(), Dir / "pak0.pak");
+    EXPECT_EQ(PakFileName, Dir / "pak0.pak");
+}
+
+struct TBadArchive {
+    const char* Name;
+    std::string Bytes;
+    std::string Shown;    // the one box the user sees
+    bool CaptionSet;      // the frame shows the rejected file (else the earlier archive)
+    std::size_t Rows;
+    int Position;
+};
+
+std::string Header(std::int32_t Offset, std::int32_t Length, const std::string& Signature = "PACK")
+{
+    return Signature + Int32Bytes(Offset) + Int32Bytes(Length);
+}
+
+class OpenCommandRefuses : public TWindowTest, public ::testing::WithParamInterface<TBadArchive> {};
+
+TEST_P(OpenCommandRefuses, WithTheMessageTheUserSees)
+{
+    const auto& Case = GetParam();
+    WriteFile(Dir / "good.pak", ThreeEntries());
+    Open(Dir / "good.pak");
+    WriteFile(Dir / "bad.pak", Case.Bytes);
+    Open(Dir / "bad.pak");
+
+    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{Case.Shown});
+    EXPECT_EQ(Form1->GroupBox1->Caption(), Case.CaptionSet ? Dir / "bad.pak" : Dir / "good.pak");
+    EXPECT_EQ(Rows().size(), Case.Rows);
+    EXPECT_EQ(Form1->p1->Position(), Case.Position);
+    EXPECT_EQ(PakFileName, Dir / "bad.pak");
+}
+
+std::string FortyOfAHundred()
+{
+    std::string Bytes = Header(12, 100 * 64);
+    for (int i = 0; i < 40; ++i)
+        Bytes += std::string(56, 'n') + Int32Bytes(0) + Int32Bytes(0);
+    return Bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, OpenCommandRefuses,
+    ::testing::Values(TBadArchive{"ten_bytes", "PACK\1\2\3\4\5\6", "Reading Error!", false, 0, 0},
+                      TBadArchive{"zip", Header(12, 0, "PK\3\4"), "Error in PAK File!", true, 0, 0},
+                      TBadArchive{"cut_short", FortyOfAHundred(), "Read beyond end of file.", true, 40, 40},
+                      TBadArchive{"negative_offset", Header(-1, 0), "I/O error 131.", true, 0, 0},
+                      TBadArchive{"negative_count", Header(12, -64), "TProgressBar property out of range.", true, 0, 0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(OpenCommand, ATypedNameThatIsNotThereIsReportedInTheErrorBox)
+{
+    Open(Dir / "missing.pak");
+    Open(Dir / "no/folder.pak");
+    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"File not found.", "Invalid filename."}));
+    ASSERT_EQ(User.Boxes.size(), 2u);
+    EXPECT_TRUE(User.Boxes[0].ErrorIcon);
+    EXPECT_EQ(User.Boxes[0].Title, Application->Title());
+    EXPECT_EQ(PakFileName, Dir / "no/folder.pak");
+    EXPECT_EQ(Form1->GroupBox1->Caption(), "Pak File");
+}
+
+TEST_F(OpenCommand, AReadOnlyArchiveLists)
+{
+    WriteFile(Dir / "ro.pak", ThreeEntries());
+    ::chmod((Dir / "ro.pak").c_str(), 0444);
+    Open(Dir / "ro.pak");
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_TRUE(User.Boxes.empty());
+}
+
+TEST_F(OpenCommand, TheBarStepsOnFromWhereAFailureLeftIt)
+{
+    WriteFile(Dir / "cut.pak", FortyOfAHundred());
+    Open(Dir / "cut.pak");
+    ASSERT_EQ(Form1->p1->Position(), 40);
+    // 100 entries, the last 40 cut off: the bar starts at 40 and takes 60 steps, to its end.
+    std::string Longer = Header(12, 200 * 64);
+    for (int i = 0; i < 100; ++i)
+        Longer += std::string(56, 'm') + Int32Bytes(0) + Int32Bytes(0);
+    WriteFile(Dir / "longer.pak", Longer);
+    Open(Dir / "longer.pak");
+    EXPECT_EQ(Form1->p1->Max(), 200);
+    EXPECT_EQ(Form1->p1->Position(), 140);
+    WriteFile(Dir / "good.pak", ThreeEntries());
+    Open(Dir / "good.pak");
+    EXPECT_EQ(Form1->p1->Position(), 0);
+}
+
+} // namespace

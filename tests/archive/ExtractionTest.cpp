@@ -26,6 +26,11 @@ struct TSizeCase {
     int Pieces; // reads of the entry's data, each written at once
 };
 
+void PrintTo(const TSizeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Size;
+}
+
 constexpr std::int32_t K64 = 65536;
 
 const TSizeCase SizeCases[] = {
@@ -100,6 +105,11 @@ struct TFailureCase {
     std::optional<std::string> Error;
     std::optional<std::string> Left; // what the destination holds afterwards; none: not created
 };
+
+void PrintTo(const TFailureCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 const std::string Payload = "the entry's bytes";
 

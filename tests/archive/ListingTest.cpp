@@ -24,6 +24,11 @@ struct TListingCase {
     int Position = 0;
 };
 
+void PrintTo(const TListingCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 std::string Pak(std::vector<TTestEntry> Entries, std::optional<std::int32_t> DirOffset = {},
                 std::optional<std::int32_t> DirLength = {}, std::string Signature = "PACK")
 {

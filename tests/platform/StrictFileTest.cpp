@@ -33,6 +33,11 @@ struct TFailureCase {
     std::function<void(const TScratchDir&)> ArrangeAsOwner = {};
 };
 
+void PrintTo(const TFailureCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 std::string Sample(const TScratchDir& Dir, const std::string& Bytes = "0123456789")
 {
     WriteFile(Dir / "sample", Bytes);

@@ -75,6 +75,11 @@ struct TBadArchive {
     int Position;
 };
 
+void PrintTo(const TBadArchive& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 std::string Header(std::int32_t Offset, std::int32_t Length, const std::string& Signature = "PACK")
 {
     return Signature + Int32Bytes(Offset) + Int32Bytes(Length);

@@ -136,6 +136,8 @@ TEST(StrictFile, TooManyOpenFilesIsCodeFour)
     TScratchDir Dir;
     const std::string Path = Sample(Dir);
     const int Code = RunInChildProcess([&] {
+        // A sanitizer's first check of a type needs descriptors of its own: done before the limit.
+        CodeOf([] { throw EInOutError(4); });
         // The next descriptor the system would hand out is the first one over the limit.
         const int Lowest = ::open("/dev/null", O_RDONLY);
         ::close(Lowest);

@@ -1,5 +1,6 @@
 #include "Exceptions.h"
 #include "Extraction.h"
+#include "CaseName.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 
@@ -195,13 +196,7 @@ TEST_P(ExtractionFailure, ShowsTheMessageAndLeavesTheArchiveAlone)
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractionFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) {
-    std::string Name = Info.param.Name;
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C)))
-            C = '_';
-    return Name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractionFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(ExtractionOverTheArchive, IsRefusedByAnyPathBeforeAnythingIsTouched)
 {

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Extraction.h"
 #include "Listing.h"
+#include "CaseName.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "User.h"
@@ -252,13 +253,7 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
     EXPECT_TRUE(Outcome.NothingLeftOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(Matrix()), [](const auto& Info) {
-    std::string Name = Info.param.Name;
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C)))
-            C = '_';
-    return Name;
-});
+INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(Matrix()), [](const auto& Info) { return CaseName(Info.param.Name); });
 
 std::size_t VirtualMemory()
 {

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "Listing.h"
+#include "CaseName.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "User.h"
@@ -133,13 +134,7 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, Listing, ::testing::ValuesIn(ListingCases), [](const auto& Info) {
-    std::string Name = Info.param.Name;
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C)))
-            C = '_';
-    return Name;
-});
+INSTANTIATE_TEST_SUITE_P(Archives, Listing, ::testing::ValuesIn(ListingCases), [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(ListingMessages, ReadingErrorIsModalAndTheSignatureErrorIsNot)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "Exceptions.h"
 #include "Scratch.h"
 #include "StrictFile.h"
@@ -123,13 +124,7 @@ TEST_P(StrictFileFailure, ThrowsTheCodeAndMessageAndLeavesNothingOpen)
     EXPECT_EQ(OpenDescriptors(), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, StrictFileFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) {
-    std::string Name = Info.param.Name;
-    for (char& C : Name)
-        if (!std::isalnum(static_cast<unsigned char>(C)))
-            C = '_';
-    return Name;
-});
+INSTANTIATE_TEST_SUITE_P(Codes, StrictFileFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(StrictFile, TooManyOpenFilesIsCodeFour)
 {

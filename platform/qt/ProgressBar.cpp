@@ -1,11 +1,8 @@
 #include "ProgressBar.h"
 
-#include "Exceptions.h"
 #include "NativeAccess.h"
 
 #include <QProgressBar>
-
-#include <algorithm>
 
 namespace {
 QProgressBar* Bar(const TControl& Control)
@@ -23,37 +20,6 @@ TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 }
 
 TProgressBar::~TProgressBar() = default;
-
-void TProgressBar::SetMax(int Max)
-{
-    if (Max < Min_)
-        throw EInvalidOperation("TProgressBar property out of range");
-    Max_ = Max;
-    Position_ = std::min(Position_, Max_);
-    ShownPixels_ = -1;
-    Show();
-}
-
-void TProgressBar::SetMin(int Min)
-{
-    if (Min > Max_)
-        throw EInvalidOperation("TProgressBar property out of range");
-    Min_ = Min;
-    Position_ = std::max(Position_, Min_);
-    ShownPixels_ = -1;
-    Show();
-}
-
-void TProgressBar::SetPosition(int Position)
-{
-    Position_ = std::clamp(Position, Min_, Max_);
-    Show();
-}
-
-void TProgressBar::StepBy(int Delta)
-{
-    SetPosition(static_cast<int>(std::clamp<long long>(static_cast<long long>(Position_) + Delta, Min_, Max_)));
-}
 
 // The toolkit hears of a new position only when the filled width changes: a long listing
 // steps the bar far more often than it has pixels.

@@ -11,16 +11,15 @@
 
 namespace {
 
+// Every row as high as the list's item height.
 class TRowHeightDelegate : public QStyledItemDelegate {
 public:
-    TRowHeightDelegate(QObject* Parent, int& Height) : QStyledItemDelegate(Parent), Height_(Height) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        return {QStyledItemDelegate::sizeHint(Option, Index).width(), Height_};
+        return {QStyledItemDelegate::sizeHint(Option, Index).width(), Height};
     }
-
-private:
-    int& Height_;
+    int Height = 13;
 };
 
 // A double-click on a row or on the empty space below the rows is one event.
@@ -40,11 +39,14 @@ private:
     TListBox& Owner_;
 };
 
-int RowHeight = 13;
-
 QListWidget* List(const TControl& Control)
 {
     return static_cast<QListWidget*>(TNativeAccess::Widget(Control));
+}
+
+TRowHeightDelegate& Rows(const TControl& Control)
+{
+    return *static_cast<TRowHeightDelegate*>(List(Control)->itemDelegate());
 }
 
 } // namespace
@@ -54,7 +56,7 @@ TListBox::TListBox(TComponent* Owner) : TControl(Owner)
     auto* Widget = new TListWidget(*this);
     Widget->setSelectionMode(QAbstractItemView::SingleSelection);
     Widget->setUniformItemSizes(true);
-    Widget->setItemDelegate(new TRowHeightDelegate(Widget, RowHeight));
+    Widget->setItemDelegate(new TRowHeightDelegate(Widget));
     TNativeAccess::SetWidget(*this, Widget);
 }
 
@@ -106,12 +108,12 @@ void TListBox::SetItemIndex(int Index)
 
 int TListBox::ItemHeight() const
 {
-    return RowHeight;
+    return Rows(*this).Height;
 }
 
 void TListBox::SetItemHeight(int Height)
 {
-    RowHeight = Height;
+    Rows(*this).Height = Height;
     List(*this)->doItemsLayout();
 }
 

@@ -24,8 +24,7 @@ void RefuseOwnArchive(const TStrictFile& Pak, const std::string& DestPath)
 
 } // namespace
 
-void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& DestPath,
-                  TProgressBar& Bar)
+void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& DestPath, TProgressBar& Bar)
 {
     if (PakPath.empty())
         return;

@@ -10,8 +10,7 @@
 // then. A destination that is the archive itself is refused before anything is created.
 // Failures leave as EInOutError; both files are closed on every path and a partly written
 // destination stays as it is.
-void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& DestPath,
-                  TProgressBar& Bar);
+void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& DestPath, TProgressBar& Bar);
 
 // The copy buffer, one for the life of the program.
 constexpr std::int32_t CopyBufferSize = 65536;

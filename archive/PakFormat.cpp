@@ -9,8 +9,8 @@ std::int32_t ReadInt32(TStrictFile& Pak)
 {
     std::uint8_t Bytes[4];
     Pak.ReadExactly(Bytes, 4);
-    const std::uint32_t Value = std::uint32_t(Bytes[0]) | std::uint32_t(Bytes[1]) << 8 |
-                                std::uint32_t(Bytes[2]) << 16 | std::uint32_t(Bytes[3]) << 24;
+    const std::uint32_t Value = std::uint32_t(Bytes[0]) | std::uint32_t(Bytes[1]) << 8 | std::uint32_t(Bytes[2]) << 16 |
+                                std::uint32_t(Bytes[3]) << 24;
     return static_cast<std::int32_t>(Value);
 }
 

@@ -51,7 +51,10 @@ std::string Self; // this program, for the child processes
     std::exit(2);
 }
 
-std::string SystemError() { return std::string(": ") + std::strerror(errno); }
+std::string SystemError()
+{
+    return std::string(": ") + std::strerror(errno);
+}
 
 double Seconds(const timeval& Time)
 {
@@ -65,8 +68,14 @@ double Clock(clockid_t Id)
     return double(Time.tv_sec) + double(Time.tv_nsec) * 1e-9;
 }
 
-double Now() { return Clock(CLOCK_MONOTONIC); }
-double CpuNow() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
+double Now()
+{
+    return Clock(CLOCK_MONOTONIC);
+}
+double CpuNow()
+{
+    return Clock(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 double Median(std::vector<double> Values)
 {
@@ -254,8 +263,8 @@ bool SameBytes(const std::string& File, const std::string& Pak, off_t Offset, st
 
 struct TRun {
     double Started = 0; // the monotonic clock just before the spawn
-    double Wall = 0; // from just before the spawn to the reaping
-    double Cpu = 0;  // the child's user + system time
+    double Wall = 0;    // from just before the spawn to the reaping
+    double Cpu = 0;     // the child's user + system time
     int Status = 0;
     std::string Out;
 };
@@ -357,9 +366,18 @@ std::string Fmt(const char* Format, double Value)
     return Text;
 }
 
-std::string Ms(double SecondsValue) { return Fmt("%.1f ms", SecondsValue * 1e3); }
-std::string Mib(double KbValue) { return Fmt("%.1f MiB", KbValue / 1024.0); }
-std::string Ratio(double Value) { return Fmt("%.3fx", Value); }
+std::string Ms(double SecondsValue)
+{
+    return Fmt("%.1f ms", SecondsValue * 1e3);
+}
+std::string Mib(double KbValue)
+{
+    return Fmt("%.1f MiB", KbValue / 1024.0);
+}
+std::string Ratio(double Value)
+{
+    return Fmt("%.3fx", Value);
+}
 
 void Row(const std::string& Number, const std::string& What, const std::string& Ours, const std::string& Reference,
          const std::string& Compare, const std::string& Budget, const std::string& Result)
@@ -644,8 +662,8 @@ int BenchClaims(const std::string& Dir, int Rounds)
         HugeFailedRight && Median(HugeTime) < 0.1 ? "pass" : "MISS");
     Row("4", "same: peak RSS of the child", Mib(Median(HugePeak)), "0-entry claim " + Mib(Median(ZeroPeak)),
         Fmt("%+.0f KiB", Difference), "flat (within 1 MiB)", std::abs(Difference) <= 1024 ? "pass" : "MISS");
-    Row("4", "(info) outcomes", "\"" + HugeOutcome + "\"", "\"" + ZeroOutcome + "\"", "-", "fails with Read beyond end of file",
-        HugeFailedRight ? "pass" : "MISS");
+    Row("4", "(info) outcomes", "\"" + HugeOutcome + "\"", "\"" + ZeroOutcome + "\"", "-",
+        "fails with Read beyond end of file", HugeFailedRight ? "pass" : "MISS");
     Raw("4 huge claim ms", HugeTime, "%.3f", 1e3);
     Raw("4 zero claim ms", ZeroTime, "%.3f", 1e3);
     Raw("4 huge claim peak kB (before listing)", HugeBefore, "%.0f");
@@ -726,8 +744,8 @@ int BenchStartup(const std::string& Program, int Rounds)
         Ours.push_back(Exposed());
         Real.push_back(RealProgramStartup(Program, Polls));
     }
-    Row("5", "start-up to main window exposed (bench child: exec -> QWindow::isExposed, xvfb)",
-        Ms(Median(Ours)), "-", "-", "< 0.3 s", Median(Ours) < 0.3 ? "pass" : "MISS");
+    Row("5", "start-up to main window exposed (bench child: exec -> QWindow::isExposed, xvfb)", Ms(Median(Ours)), "-",
+        "-", "< 0.3 s", Median(Ours) < 0.3 ? "pass" : "MISS");
     Row("5", "start-up of ui/vostrel, exec -> xdotool finds the visible window (xvfb)", Ms(Median(Real)),
         "one xdotool poll " + Ms(Median(Polls)), "-", "< 0.3 s", Median(Real) < 0.3 ? "pass" : "MISS");
     Raw("5 bench child ms", Ours, "%.1f", 1e3);

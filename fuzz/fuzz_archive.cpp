@@ -206,7 +206,8 @@ struct TView {
 
 enum class TOutcome { Done, InOutError, OutOfRange, OutOfResources, Refused, OtherException };
 
-template <class TCall> TOutcome OutcomeOf(TCall&& Call)
+template <class TCall>
+TOutcome OutcomeOf(TCall&& Call)
 {
     try {
         Call();

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 // Positions and sizes in pixels at 96 dots per inch, as the window was designed.
+// clang-format off
 const TFormLayout Form1Layout{
     {
         {"Left", "190"},
@@ -39,3 +40,4 @@ const TFormLayout Form1Layout{
         {"TMenuItem", "Exit1", "File1", {{"Caption", "E&xit"}, {"ImageIndex", "1"}, {"OnClick", "Exit1Click"}}},
     },
 };
+// clang-format on

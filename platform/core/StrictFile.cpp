@@ -28,17 +28,23 @@ bool FolderExists(const std::string& Path)
 int CodeForErrno(int Error, const std::string& Path)
 {
     switch (Error) {
-    case ENOENT: return FolderExists(Path) ? 2 : 3;
-    case ENOTDIR: return 3;
+    case ENOENT:
+        return FolderExists(Path) ? 2 : 3;
+    case ENOTDIR:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return 5;
+    case EISDIR:
+        return 5;
     case ENOSPC:
-    case EDQUOT: return 112;
-    default: return Error;
+    case EDQUOT:
+        return 112;
+    default:
+        return Error;
     }
 }
 

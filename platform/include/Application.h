@@ -15,7 +15,8 @@ public:
 
     void Initialize() {}
     // Creates a form owned by the application; the first becomes the main window.
-    template <class TFormClass> void CreateForm(TFormClass*& Reference)
+    template <class TFormClass>
+    void CreateForm(TFormClass*& Reference)
     {
         Reference = new TFormClass(this);
         AddForm(Reference);

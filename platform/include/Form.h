@@ -54,7 +54,8 @@ protected:
     void ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers);
 
     // The component of that name and class, or Exception.
-    template <class T> T* Find(std::string_view Name) const
+    template <class T>
+    T* Find(std::string_view Name) const
     {
         if (auto* Found = dynamic_cast<T*>(FindComponent(Name)))
             return Found;

@@ -47,19 +47,36 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     Impl_->Widget->setGeometry(Left, Top, Width, Height);
 }
 
-int TControl::Left() const { return Impl_->Widget->x(); }
-int TControl::Top() const { return Impl_->Widget->y(); }
-int TControl::Width() const { return Impl_->Widget->width(); }
-int TControl::Height() const { return Impl_->Widget->height(); }
-void TControl::SetFocus() { Impl_->Widget->setFocus(Qt::OtherFocusReason); }
-bool TControl::Focused() const { return Impl_->Widget->hasFocus(); }
+int TControl::Left() const
+{
+    return Impl_->Widget->x();
+}
+int TControl::Top() const
+{
+    return Impl_->Widget->y();
+}
+int TControl::Width() const
+{
+    return Impl_->Widget->width();
+}
+int TControl::Height() const
+{
+    return Impl_->Widget->height();
+}
+void TControl::SetFocus()
+{
+    Impl_->Widget->setFocus(Qt::OtherFocusReason);
+}
+bool TControl::Focused() const
+{
+    return Impl_->Widget->hasFocus();
+}
 
 void TControl::SetProperty(std::string_view Name, std::string_view Value)
 {
     QWidget* Widget = Impl_->Widget;
-    const int Number = Name == "Left" || Name == "Top" || Name == "Width" || Name == "Height"
-                           ? PropertyNumber(Name, Value)
-                           : 0;
+    const int Number =
+        Name == "Left" || Name == "Top" || Name == "Width" || Name == "Height" ? PropertyNumber(Name, Value) : 0;
     if (Name == "Left")
         Widget->move(Number, Widget->y());
     else if (Name == "Top")

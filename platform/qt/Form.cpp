@@ -6,17 +6,15 @@
 #include "ImageList.h"
 #include "ListBox.h"
 #include "Menu.h"
+#include "NativeAccess.h"
 #include "OpenDialog.h"
 #include "ProgressBar.h"
-#include "NativeAccess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
-
-#include <map>
 
 namespace {
 

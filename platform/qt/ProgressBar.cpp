@@ -27,7 +27,8 @@ void TProgressBar::Show()
 {
     QProgressBar* Widget = Bar(*this);
     const long long Span = static_cast<long long>(Max_) - Min_;
-    const int Pixels = Span > 0 ? static_cast<int>((Position_ - Min_) * static_cast<long long>(Widget->width()) / Span) : 0;
+    const int Pixels =
+        Span > 0 ? static_cast<int>((Position_ - Min_) * static_cast<long long>(Widget->width()) / Span) : 0;
     if (Pixels == ShownPixels_)
         return;
     ShownPixels_ = Pixels;

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
 #include "Extraction.h"
 #include "CaseName.h"
+#include "Exceptions.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 
@@ -35,14 +35,8 @@ void PrintTo(const TSizeCase& Case, std::ostream* Out)
 constexpr std::int32_t K64 = 65536;
 
 const TSizeCase SizeCases[] = {
-    {0, 0, 0},
-    {-5, 0, 0},
-    {100, 1, 1},
-    {K64, 1, 1},
-    {K64 + 1, 1, 2},
-    {2 * K64, 1, 2},
-    {2 * K64 + 1, 2, 3},
-    {3 * K64 + 100, 3, 4},
+    {0, 0, 0},       {-5, 0, 0},      {100, 1, 1},         {K64, 1, 1},
+    {K64 + 1, 1, 2}, {2 * K64, 1, 2}, {2 * K64 + 1, 2, 3}, {3 * K64 + 100, 3, 4},
 };
 
 class ExtractionBySize : public ::testing::TestWithParam<TSizeCase> {};
@@ -95,8 +89,9 @@ TEST_P(ExtractionBySize, CopiesTheBytesInPassesOfUpTo64KiB)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ExtractionBySize, ::testing::ValuesIn(SizeCases),
-                         [](const auto& Info) { return "size_" + std::to_string(Info.param.Size).replace(0, Info.param.Size < 0, "minus"); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ExtractionBySize, ::testing::ValuesIn(SizeCases), [](const auto& Info) {
+    return "size_" + std::to_string(Info.param.Size).replace(0, Info.param.Size < 0, "minus");
+});
 
 struct TFailureCase {
     const char* Name;
@@ -138,26 +133,55 @@ const TFailureCase FailureCases[] = {
     {"a position past the directory", [](auto&) {}, 4, Out, {}, {}},
     {"the archive is gone", [](auto& Dir) { ::unlink((Dir / "a.pak").c_str()); }, 2, Out, "File not found", {}},
     {"the archive was replaced by a shorter one",
-     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); }, 2, Out, {}, {}},
+     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
+     2,
+     Out,
+     {},
+     {}},
     {"the directory was cut before the position",
-     [](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)); }, 2, Out,
-     "Read beyond end of file", {}},
+     [](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)); },
+     2,
+     Out,
+     "Read beyond end of file",
+     {}},
     {"a negative data offset",
-     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[1].DataOffset = -1; })); }, 2, Out,
-     "I/O error 131", {}},
+     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[1].DataOffset = -1; })); },
+     2,
+     Out,
+     "I/O error 131",
+     {}},
     {"a data offset past the end",
      [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[1].DataOffset = 1 << 30; })); }, 2,
      Out, "Read beyond end of file", ""},
     {"overlapping entries are read as they stand",
-     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[1].DataOffset = 0; })); }, 2, Out,
-     {}, Sample().substr(0, Payload.size())},
-    {"the destination folder is missing", [](auto&) {}, 2, [](auto& Dir) { return Dir / "none/out.bin"; },
-     "Invalid filename", {}},
-    {"the destination is a folder", [](auto& Dir) { ::mkdir((Dir / "folder").c_str(), 0755); }, 2,
-     [](auto& Dir) { return Dir / "folder"; }, "File access denied", {}},
-    {"an existing destination is replaced", [](auto& Dir) { WriteFile(Dir / "out.bin", std::string(1000, 'o')); }, 2,
-     Out, {}, Payload},
-    {"a disk that refuses writes", [](auto&) {}, 2, [](auto&) { return std::string("/dev/full"); }, "I/O error 112",
+     [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[1].DataOffset = 0; })); },
+     2,
+     Out,
+     {},
+     Sample().substr(0, Payload.size())},
+    {"the destination folder is missing",
+     [](auto&) {},
+     2,
+     [](auto& Dir) { return Dir / "none/out.bin"; },
+     "Invalid filename",
+     {}},
+    {"the destination is a folder",
+     [](auto& Dir) { ::mkdir((Dir / "folder").c_str(), 0755); },
+     2,
+     [](auto& Dir) { return Dir / "folder"; },
+     "File access denied",
+     {}},
+    {"an existing destination is replaced",
+     [](auto& Dir) { WriteFile(Dir / "out.bin", std::string(1000, 'o')); },
+     2,
+     Out,
+     {},
+     Payload},
+    {"a disk that refuses writes",
+     [](auto&) {},
+     2,
+     [](auto&) { return std::string("/dev/full"); },
+     "I/O error 112",
      {}},
 };
 
@@ -196,7 +220,8 @@ TEST_P(ExtractionFailure, ShowsTheMessageAndLeavesTheArchiveAlone)
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractionFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) { return CaseName(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractionFailure, ::testing::ValuesIn(FailureCases),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(ExtractionOverTheArchive, IsRefusedByAnyPathBeforeAnythingIsTouched)
 {

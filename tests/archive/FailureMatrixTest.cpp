@@ -1,10 +1,10 @@
 // Everything a broken archive, a refused file or a full disk can do to one listing and one
 // extraction, with what the user sees and what is left on disk afterwards.
 #include "Application.h"
+#include "CaseName.h"
 #include "Exceptions.h"
 #include "Extraction.h"
 #include "Listing.h"
-#include "CaseName.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "User.h"
@@ -59,16 +59,16 @@ void PrintTo(const TMatrixRow& Row, std::ostream* Out)
 std::string Sample()
 {
     TTestPak Pak;
-    Pak.Entries = {{"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')},
-                   {"gfx.wad", "third"}};
+    Pak.Entries = {
+        {"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')}, {"gfx.wad", "third"}};
     return Pak.Bytes();
 }
 
 std::string SampleWith(const std::function<void(TTestPak&)>& Change)
 {
     TTestPak Pak;
-    Pak.Entries = {{"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')},
-                   {"gfx.wad", "third"}};
+    Pak.Entries = {
+        {"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')}, {"gfx.wad", "third"}};
     Change(Pak);
     return Pak.Bytes();
 }
@@ -96,46 +96,111 @@ std::vector<TMatrixRow> Matrix()
     std::vector<TMatrixRow> Rows = {
         {.Name = "the entry is extracted", .Archive = Whole, .Rows = 3, .Left = "first entry"},
         {.Name = "a missing archive", .Archive = std::nullopt, .Row = -1, .Seen = {"File not found."}},
-        {.Name = "a missing folder", .Archive = std::nullopt, .ArchiveName = "none/a.pak", .Row = -1, .Seen = {"Invalid filename."}},
-        {.Name = "an archive the user may not read", .Archive = Whole, .ArchiveMode = 0200, .RunAs = TRunAs::Unprivileged, .Row = -1,
+        {.Name = "a missing folder",
+         .Archive = std::nullopt,
+         .ArchiveName = "none/a.pak",
+         .Row = -1,
+         .Seen = {"Invalid filename."}},
+        {.Name = "an archive the user may not read",
+         .Archive = Whole,
+         .ArchiveMode = 0200,
+         .RunAs = TRunAs::Unprivileged,
+         .Row = -1,
          .Seen = {"File access denied."}},
-        {.Name = "a read-only archive lists and extracts", .Archive = Whole, .ArchiveMode = 0444, .RunAs = TRunAs::Unprivileged,
-         .Rows = 3, .Left = "first entry"},
-        {.Name = "a signature that is not PA", .Archive = Cut(Whole, 2).replace(0, 2, "PK") + Whole.substr(2), .Row = -1,
+        {.Name = "a read-only archive lists and extracts",
+         .Archive = Whole,
+         .ArchiveMode = 0444,
+         .RunAs = TRunAs::Unprivileged,
+         .Rows = 3,
+         .Left = "first entry"},
+        {.Name = "a signature that is not PA",
+         .Archive = Cut(Whole, 2).replace(0, 2, "PK") + Whole.substr(2),
+         .Row = -1,
          .Seen = {"Error in PAK File!"}},
-        {.Name = "a directory past the end", .Archive = Header(1 << 20, 3 * 64), .Row = -1, .Seen = {"Read beyond end of file."}},
-        {.Name = "a directory cut short", .Archive = Cut(Whole, DirAt + 64 + 30), .Row = -1, .Seen = {"Read beyond end of file."},
-         .Rows = 1, .Bar = 1},
+        {.Name = "a directory past the end",
+         .Archive = Header(1 << 20, 3 * 64),
+         .Row = -1,
+         .Seen = {"Read beyond end of file."}},
+        {.Name = "a directory cut short",
+         .Archive = Cut(Whole, DirAt + 64 + 30),
+         .Row = -1,
+         .Seen = {"Read beyond end of file."},
+         .Rows = 1,
+         .Bar = 1},
         {.Name = "a negative directory offset", .Archive = Header(-64, 64), .Row = -1, .Seen = {"I/O error 131."}},
-        {.Name = "a negative entry count", .Archive = Header(12, -128), .Row = -1, .Seen = {"TProgressBar property out of range."}},
-        {.Name = "data past the end", .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataOffset = 1 << 24; }),
-         .Seen = {"Read beyond end of file."}, .Rows = 3, .Bar = 1, .Left = ""},
-        {.Name = "a negative data offset", .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataOffset = -1; }),
-         .Seen = {"I/O error 131."}, .Rows = 3},
-        {.Name = "a negative data size gives an empty file", .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataSize = -7; }),
-         .Rows = 3, .Left = ""},
-        {.Name = "the destination folder is missing", .Archive = Whole, .Destination = [](auto& Dir) { return Dir / "none/out.bin"; },
-         .Seen = {"Invalid filename."}, .Rows = 3},
-        {.Name = "the destination is a folder", .Archive = Whole, .Destination = [](auto& Dir) { return Dir.Path(); },
-         .Seen = {"File access denied."}, .Rows = 3},
-        {.Name = "a read-only destination", .Archive = Whole, .RunAs = TRunAs::Unprivileged,
-         .Destination = [](auto& Dir) { return Dir / "locked.bin"; }, .Seen = {"File access denied."}, .Rows = 3,
-         .Left = "keep me"},
-        {.Name = "a disk that refuses writes", .Archive = Whole, .Destination = [](auto&) { return std::string("/dev/full"); },
-         .Seen = {"I/O error 112."}, .Rows = 3, .Bar = 1},
-        {.Name = "a write that stores fewer bytes", .Archive = Whole, .RunAs = TRunAs::FileSizeLimit, .Row = 1, .Seen = {"Disk full."},
-         .Rows = 3, .Bar = 2, .Left = std::string(K64 + 1000, 'p')},
-        {.Name = "the archive replaced by a shorter one", .Archive = Whole, .Row = 2,
-         .BetweenCommands = [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
+        {.Name = "a negative entry count",
+         .Archive = Header(12, -128),
+         .Row = -1,
+         .Seen = {"TProgressBar property out of range."}},
+        {.Name = "data past the end",
+         .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataOffset = 1 << 24; }),
+         .Seen = {"Read beyond end of file."},
+         .Rows = 3,
+         .Bar = 1,
+         .Left = ""},
+        {.Name = "a negative data offset",
+         .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataOffset = -1; }),
+         .Seen = {"I/O error 131."},
          .Rows = 3},
-        {.Name = "the archive shrunk inside its directory", .Archive = Whole, .Row = 2,
-         .BetweenCommands = [DirAt](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(DirAt + 100)); },
-         .Seen = {"Read beyond end of file."}, .Rows = 3},
-        {.Name = "the destination is the archive", .Archive = Whole, .Destination = [](auto& Dir) { return Dir / "a.pak"; },
-         .Seen = {"Cannot extract a file over its own archive: choose another destination."}, .Rows = 3},
+        {.Name = "a negative data size gives an empty file",
+         .Archive = SampleWith([](auto& Pak) { Pak.Entries[0].DataSize = -7; }),
+         .Rows = 3,
+         .Left = ""},
+        {.Name = "the destination folder is missing",
+         .Archive = Whole,
+         .Destination = [](auto& Dir) { return Dir / "none/out.bin"; },
+         .Seen = {"Invalid filename."},
+         .Rows = 3},
+        {.Name = "the destination is a folder",
+         .Archive = Whole,
+         .Destination = [](auto& Dir) { return Dir.Path(); },
+         .Seen = {"File access denied."},
+         .Rows = 3},
+        {.Name = "a read-only destination",
+         .Archive = Whole,
+         .RunAs = TRunAs::Unprivileged,
+         .Destination = [](auto& Dir) { return Dir / "locked.bin"; },
+         .Seen = {"File access denied."},
+         .Rows = 3,
+         .Left = "keep me"},
+        {.Name = "a disk that refuses writes",
+         .Archive = Whole,
+         .Destination = [](auto&) { return std::string("/dev/full"); },
+         .Seen = {"I/O error 112."},
+         .Rows = 3,
+         .Bar = 1},
+        {.Name = "a write that stores fewer bytes",
+         .Archive = Whole,
+         .RunAs = TRunAs::FileSizeLimit,
+         .Row = 1,
+         .Seen = {"Disk full."},
+         .Rows = 3,
+         .Bar = 2,
+         .Left = std::string(K64 + 1000, 'p')},
+        {.Name = "the archive replaced by a shorter one",
+         .Archive = Whole,
+         .Row = 2,
+         .BetweenCommands =
+             [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
+         .Rows = 3},
+        {.Name = "the archive shrunk inside its directory",
+         .Archive = Whole,
+         .Row = 2,
+         .BetweenCommands =
+             [DirAt](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(DirAt + 100)); },
+         .Seen = {"Read beyond end of file."},
+         .Rows = 3},
+        {.Name = "the destination is the archive",
+         .Archive = Whole,
+         .Destination = [](auto& Dir) { return Dir / "a.pak"; },
+         .Seen = {"Cannot extract a file over its own archive: choose another destination."},
+         .Rows = 3},
     };
     for (std::size_t Size = 0; Size < 12; ++Size)
-        Rows.push_back({.Name = std::to_string(Size) + "-byte file", .Archive = Cut(Whole, Size), .Row = -1, .Seen = {"Reading Error!"}});
+        Rows.push_back({.Name = std::to_string(Size) + "-byte file",
+                        .Archive = Cut(Whole, Size),
+                        .Row = -1,
+                        .Seen = {"Reading Error!"}});
     return Rows;
 }
 
@@ -253,7 +318,8 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
     EXPECT_TRUE(Outcome.NothingLeftOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(Matrix()), [](const auto& Info) { return CaseName(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(Matrix()),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 std::size_t VirtualMemory()
 {

@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "Exceptions.h"
 #include "Listing.h"
+#include "Application.h"
 #include "CaseName.h"
+#include "Exceptions.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "User.h"
@@ -18,8 +18,8 @@ struct TListingCase {
     const char* Name;
     std::string Bytes;
     std::vector<std::string> Rows;
-    std::vector<std::string> Boxes;     // message boxes, in order
-    std::optional<std::string> Error;   // what leaves the command
+    std::vector<std::string> Boxes;   // message boxes, in order
+    std::optional<std::string> Error; // what leaves the command
     bool CaptionSet = true;
     int Max = 0;
     int Position = 0;
@@ -70,12 +70,29 @@ const int Untouched = 100; // the bar's Max before each case
 const TListingCase ListingCases[] = {
     {"three entries in directory order",
      Pak({{"maps/start.bsp", "abc"}, {Slashed, "de"}, {Full56, "f"}}),
-     {"maps/start.bsp", Slashed, Full56}, {}, {}, true, 3, 0},
-    {"a name whose first byte is zero is an empty row", Pak({{std::string("\0x", 2), "a"}, {"b", "b"}}), {"", "b"}, {}, {},
-     true, 2, 0},
+     {"maps/start.bsp", Slashed, Full56},
+     {},
+     {},
+     true,
+     3,
+     0},
+    {"a name whose first byte is zero is an empty row",
+     Pak({{std::string("\0x", 2), "a"}, {"b", "b"}}),
+     {"", "b"},
+     {},
+     {},
+     true,
+     2,
+     0},
     {"8-bit names keep their bytes", Pak({{"caf\xe9\x80\xff", "a"}}), {"caf\xe9\x80\xff"}, {}, {}, true, 1, 0},
     {"entries pointing into the header are listed as they stand",
-     Pak({{"a", "", 0, 12}, {"b", "", -5, -5}}), {"a", "b"}, {}, {}, true, 2, 0},
+     Pak({{"a", "", 0, 12}, {"b", "", -5, -5}}),
+     {"a", "b"},
+     {},
+     {},
+     true,
+     2,
+     0},
     {"any two bytes after PA", Pak({{"a", "1"}}, {}, {}, "PA\x01\x02"), {"a"}, {}, {}, true, 1, 0},
     {"an empty directory inside the file", Pak({}, 12, 0), {}, {}, {}, true, 0, 0},
     {"an empty directory past the end", Pak({}, 1000000, 0), {}, {}, {}, true, 0, 0},
@@ -87,13 +104,30 @@ const TListingCase ListingCases[] = {
     {"an 11-byte file", std::string(11, 'P'), {}, {"Reading Error!"}, {}, false, Untouched, 0},
     {"a zip file", Pak(Numbered(2), {}, {}, "PK\x03\x04"), {}, {"Error in PAK File!"}, {}, true, Untouched, 0},
     {"a directory that claims 100 entries and ends after 40",
-     CutShort(Pak(Numbered(40), {}, 100 * 64), 12 + 40 * 64), RowNames(40), {}, "Read beyond end of file", true, 100,
+     CutShort(Pak(Numbered(40), {}, 100 * 64), 12 + 40 * 64),
+     RowNames(40),
+     {},
+     "Read beyond end of file",
+     true,
+     100,
      40},
-    {"a directory cut inside an entry", CutShort(Pak(Numbered(3)), 12 + 2 * 64 + 60), RowNames(2), {},
-     "Read beyond end of file", true, 3, 2},
+    {"a directory cut inside an entry",
+     CutShort(Pak(Numbered(3)), 12 + 2 * 64 + 60),
+     RowNames(2),
+     {},
+     "Read beyond end of file",
+     true,
+     3,
+     2},
     {"a negative directory offset", Pak({}, -12, 0), {}, {}, "I/O error 131", true, Untouched, 0},
-    {"a directory length of -64", Pak(Numbered(1), {}, -64), {}, {}, "TProgressBar property out of range", true,
-     Untouched, 0},
+    {"a directory length of -64",
+     Pak(Numbered(1), {}, -64),
+     {},
+     {},
+     "TProgressBar property out of range",
+     true,
+     Untouched,
+     0},
 };
 
 class Listing : public ::testing::TestWithParam<TListingCase> {};
@@ -134,7 +168,8 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, Listing, ::testing::ValuesIn(ListingCases), [](const auto& Info) { return CaseName(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Archives, Listing, ::testing::ValuesIn(ListingCases),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(ListingMessages, ReadingErrorIsModalAndTheSignatureErrorIsNot)
 {
@@ -200,7 +235,8 @@ TEST(ListingFiles, AMissingArchiveEmptiesTheListAndKeepsTheCaption)
     const struct {
         std::string Path;
         const char* Message;
-    } Cases[] = {{Dir / "gone.pak", "File not found"}, {Dir / "no/folder.pak", "Invalid filename"},
+    } Cases[] = {{Dir / "gone.pak", "File not found"},
+                 {Dir / "no/folder.pak", "Invalid filename"},
                  {Dir.Path(), "File access denied"}};
     for (const auto& Case : Cases) {
         try {

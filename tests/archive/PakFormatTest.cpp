@@ -1,5 +1,5 @@
-#include "PakBuilder.h"
 #include "PakFormat.h"
+#include "PakBuilder.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@ TEST(PakHeader, OnlyTheFirstTwoSignatureBytesMatter)
         std::string Signature;
         bool Accepted;
     } Cases[] = {
-        {"PACK", true}, {std::string("PA\xff\0", 4), true}, {"PAxy", true}, {std::string("PK\x03\x04", 4), false}, {"pack", false}, {"APCK", false},
+        {"PACK", true},  {std::string("PA\xff\0", 4), true},
+        {"PAxy", true},  {std::string("PK\x03\x04", 4), false},
+        {"pack", false}, {"APCK", false},
     };
     for (const auto& Case : Cases) {
         TTestPak Pak;
@@ -41,8 +43,8 @@ TEST(PakHeader, EntryCountTruncatesTowardZero)
     const struct {
         std::int32_t Length;
         std::int32_t Count;
-    } Cases[] = {{64, 1}, {127, 1}, {128, 2}, {63, 0}, {0, 0}, {-1, 0}, {-63, 0}, {-64, -1}, {-129, -2},
-                 {2147483647, 33554431}};
+    } Cases[] = {{64, 1}, {127, 1}, {128, 2},  {63, 0},    {0, 0},
+                 {-1, 0}, {-63, 0}, {-64, -1}, {-129, -2}, {2147483647, 33554431}};
     for (const auto& Case : Cases) {
         TPakHeader Header;
         Header.DirLength = Case.Length;
@@ -57,10 +59,8 @@ TEST(PakEntry, VisibleNameStopsAtTheFirstZeroByteOrTakesAll56)
         std::string Field;
         std::string Visible;
     } Cases[] = {
-        {"maps/e1m1.bsp", "maps/e1m1.bsp"},
-        {Full, Full},
-        {std::string("\0hidden", 7), ""},
-        {std::string("a\0b", 3), "a"},
+        {"maps/e1m1.bsp", "maps/e1m1.bsp"}, {Full, Full},
+        {std::string("\0hidden", 7), ""},   {std::string("a\0b", 3), "a"},
         {"\xe9t\xe9", "\xe9t\xe9"},
     };
     for (const auto& Case : Cases) {

@@ -1,13 +1,13 @@
+#include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
 #include "Scratch.h"
-#include "StrictFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -47,15 +47,15 @@ std::string Sample(const TScratchDir& Dir, const std::string& Bytes = "012345678
 
 const TFailureCase FailureCases[] = {
     {"missing file", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "absent.pak"); }, 2, "File not found"},
-    {"missing folder on open", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere/a.pak"); }, 3, "Invalid filename"},
-    {"missing folder on create", [](auto& Dir) { TStrictFile::Create(Dir / "nowhere/out.bin"); }, 3, "Invalid filename"},
+    {"missing folder on open", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere/a.pak"); }, 3,
+     "Invalid filename"},
+    {"missing folder on create", [](auto& Dir) { TStrictFile::Create(Dir / "nowhere/out.bin"); }, 3,
+     "Invalid filename"},
     {"a folder opened as a file", [](auto& Dir) { TStrictFile::OpenExisting(Dir.Path()); }, 5, "File access denied"},
     {"a folder created over", [](auto& Dir) { TStrictFile::Create(Dir.Path()); }, 5, "File access denied"},
-    {"a file the user may not read",
-     [](auto& Dir) { TStrictFile::OpenExisting(Dir / "sample"); }, 5, "File access denied",
-     [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
-    {"a read-only file created over",
-     [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
+    {"a file the user may not read", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "sample"); }, 5,
+     "File access denied", [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
+    {"a read-only file created over", [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
      [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0444); }},
     {"a read beyond the end",
      [](auto& Dir) {
@@ -92,8 +92,8 @@ const TFailureCase FailureCases[] = {
          File.Seek(-1);
      },
      131, "I/O error 131"},
-    {"a name too long for the system",
-     [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 36, "I/O error 36"},
+    {"a name too long for the system", [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 36,
+     "I/O error 36"},
 };
 
 class StrictFileFailure : public ::testing::TestWithParam<TFailureCase> {};
@@ -124,7 +124,8 @@ TEST_P(StrictFileFailure, ThrowsTheCodeAndMessageAndLeavesNothingOpen)
     EXPECT_EQ(OpenDescriptors(), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, StrictFileFailure, ::testing::ValuesIn(FailureCases), [](const auto& Info) { return CaseName(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Codes, StrictFileFailure, ::testing::ValuesIn(FailureCases),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(StrictFile, TooManyOpenFilesIsCodeFour)
 {

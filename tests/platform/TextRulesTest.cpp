@@ -30,11 +30,8 @@ TEST(ApplicationTitle, IsTheExecutablesNameWithOnlyTheFirstCharacterKept)
         const char* Path;
         const char* Title;
     } Cases[] = {
-        {"/usr/bin/vostrel", "vostrel"},
-        {"/opt/VOSTREL", "Vostrel"},
-        {"/opt/VOSTREL.EXE", "Vostrel"},
-        {"./Pak.Viewer.bin", "Pak"},
-        {"vostrel", "vostrel"},
+        {"/usr/bin/vostrel", "vostrel"}, {"/opt/VOSTREL", "Vostrel"}, {"/opt/VOSTREL.EXE", "Vostrel"},
+        {"./Pak.Viewer.bin", "Pak"},     {"vostrel", "vostrel"},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(ApplicationTitleFromPath(Case.Path), Case.Title) << Case.Path;

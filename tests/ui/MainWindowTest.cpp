@@ -75,8 +75,10 @@ TEST_F(MainWindow, MenusShowTheirCaptionsAccessKeysGlyphsAndTheHelpShortcut)
         TMenuItem* Item;
         const char* Text;
     } Items[] = {
-        {Form1->OpenPakFile1, "&Open Pak File"}, {Form1->ExtractSelectedFile1, "&Extract Selected File"},
-        {Form1->Exit1, "E&xit"},                 {Form1->About1, "&About"},
+        {Form1->OpenPakFile1, "&Open Pak File"},
+        {Form1->ExtractSelectedFile1, "&Extract Selected File"},
+        {Form1->Exit1, "E&xit"},
+        {Form1->About1, "&About"},
         {Form1->Help2, "&Help\tF1"},
     };
     for (const auto& Item : Items) {

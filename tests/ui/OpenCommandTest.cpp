@@ -69,8 +69,8 @@ TEST_F(OpenCommand, CancelChangesNothing)
 struct TBadArchive {
     const char* Name;
     std::string Bytes;
-    std::string Shown;    // the one box the user sees
-    bool CaptionSet;      // the frame shows the rejected file (else the earlier archive)
+    std::string Shown; // the one box the user sees
+    bool CaptionSet;   // the frame shows the rejected file (else the earlier archive)
     std::size_t Rows;
     int Position;
 };
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadArchive{"zip", Header(12, 0, "PK\3\4"), "Error in PAK File!", true, 0, 0},
                       TBadArchive{"cut_short", FortyOfAHundred(), "Read beyond end of file.", true, 40, 40},
                       TBadArchive{"negative_offset", Header(-1, 0), "I/O error 131.", true, 0, 0},
-                      TBadArchive{"negative_count", Header(12, -64), "TProgressBar property out of range.", true, 0, 0}),
+                      TBadArchive{"negative_count", Header(12, -64), "TProgressBar property out of range.", true, 0,
+                                  0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(OpenCommand, ATypedNameThatIsNotThereIsReportedInTheErrorBox)

@@ -19,7 +19,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/fuzz
 
 if ! command -v clang++ >/dev/null 2>&1; then
-    echo "run-smoke.sh: clang++ not found (install clang-14 and libclang-rt-14-dev)" >&2
+    echo "run-smoke.sh: clang++ not found (install clang and libclang-rt-14-dev)" >&2
     exit 2
 fi
 

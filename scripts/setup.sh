@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [extra-package...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6svg6 libgl-dev libgtest-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libgtest-dev
           fonts-dejavu-core xvfb xauth "$@")
 
 missing=()

@@ -109,19 +109,17 @@ void PrintTo(const TFailureCase& Case, std::ostream* Out)
 
 const std::string Payload = "the entry's bytes";
 
-std::string Sample()
-{
-    TTestPak Pak;
-    Pak.Entries = {{"first", "1111"}, {"second", Payload}, {"third", "3333"}};
-    return Pak.Bytes();
-}
-
 std::string SampleWith(std::function<void(TTestPak&)> Change)
 {
     TTestPak Pak;
     Pak.Entries = {{"first", "1111"}, {"second", Payload}, {"third", "3333"}};
     Change(Pak);
     return Pak.Bytes();
+}
+
+std::string Sample()
+{
+    return SampleWith([](TTestPak&) {});
 }
 
 const auto Out = [](const TScratchDir& Dir) { return Dir / "out.bin"; };

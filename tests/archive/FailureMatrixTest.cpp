@@ -56,14 +56,6 @@ void PrintTo(const TMatrixRow& Row, std::ostream* Out)
     *Out << Row.Name;
 }
 
-std::string Sample()
-{
-    TTestPak Pak;
-    Pak.Entries = {
-        {"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')}, {"gfx.wad", "third"}};
-    return Pak.Bytes();
-}
-
 std::string SampleWith(const std::function<void(TTestPak&)>& Change)
 {
     TTestPak Pak;
@@ -71,6 +63,11 @@ std::string SampleWith(const std::function<void(TTestPak&)>& Change)
         {"maps/start.bsp", "first entry"}, {"progs/player.mdl", std::string(3 * K64 + 100, 'p')}, {"gfx.wad", "third"}};
     Change(Pak);
     return Pak.Bytes();
+}
+
+std::string Sample()
+{
+    return SampleWith([](TTestPak&) {});
 }
 
 std::string Header(std::int32_t Offset, std::int32_t Length)

@@ -11,7 +11,6 @@ void TProgressBar::SetMax(int Max)
         throw EInvalidOperation("TProgressBar property out of range");
     Max_ = Max;
     Position_ = std::min(Position_, Max_);
-    ShownPixels_ = -1;
     Show();
 }
 
@@ -21,7 +20,6 @@ void TProgressBar::SetMin(int Min)
         throw EInvalidOperation("TProgressBar property out of range");
     Min_ = Min;
     Position_ = std::max(Position_, Min_);
-    ShownPixels_ = -1;
     Show();
 }
 

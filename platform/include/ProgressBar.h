@@ -23,5 +23,4 @@ private:
     int Min_ = 0;
     int Max_ = 100;
     int Position_ = 0;
-    int ShownPixels_ = -1; // the filled width last handed to the toolkit
 };

@@ -22,22 +22,25 @@ TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 TProgressBar::~TProgressBar() = default;
 
 // The toolkit hears of a new position only when the filled width changes: a long listing
-// steps the bar far more often than it has pixels.
+// steps the bar far more often than it has pixels. What it shows now is read from the toolkit's
+// bar itself, so a new range or a new width is never missed.
 void TProgressBar::Show()
 {
     QProgressBar* Widget = Bar(*this);
-    const long long Span = static_cast<long long>(Max_) - Min_;
-    const int Pixels =
-        Span > 0 ? static_cast<int>((Position_ - Min_) * static_cast<long long>(Widget->width()) / Span) : 0;
-    if (Pixels == ShownPixels_)
-        return;
-    ShownPixels_ = Pixels;
     // An empty range would turn the toolkit's bar into a busy indicator.
-    if (Span > 0)
-        Widget->setRange(Min_, Max_);
-    else
-        Widget->setRange(0, 1);
-    Widget->setValue(Span > 0 ? Position_ : 0);
+    const bool Empty = Max_ <= Min_;
+    const int High = Empty ? Min_ + 1 : Max_;
+    const int Value = Empty ? Min_ : Position_;
+    if (Widget->minimum() != Min_ || Widget->maximum() != High) {
+        Widget->setRange(Min_, High);
+        Widget->setValue(Value);
+        return;
+    }
+    const auto Filled = [&](int At) {
+        return (static_cast<long long>(At) - Min_) * Widget->width() / (static_cast<long long>(High) - Min_);
+    };
+    if (Filled(Widget->value()) != Filled(Value))
+        Widget->setValue(Value);
 }
 
 void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
@@ -52,7 +55,6 @@ void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
         ; // the toolkit's bar is continuous already
     else {
         TControl::SetProperty(Name, Value);
-        ShownPixels_ = -1;
         Show();
     }
 }

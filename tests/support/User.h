@@ -1,8 +1,6 @@
 #pragma once
 // Plays the user's part while a command runs: answers the file dialogs in the order given and
 // closes every message box with OK, noting what each one showed.
-#include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <deque>

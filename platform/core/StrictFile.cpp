@@ -1,6 +1,7 @@
 #include "StrictFile.h"
 
 #include "Exceptions.h"
+#include "TextRules.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,10 +19,8 @@ constexpr int NegativeSeek = 131;
 
 bool FolderExists(const std::string& Path)
 {
-    const auto Slash = Path.find_last_of('/');
-    const std::string Parent = Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
     struct stat Info {};
-    return ::stat(Parent.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+    return ::stat(FolderOfPath(Path).c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
 // The one place where system errors become the codes the program's messages are written for.

@@ -10,10 +10,48 @@ std::string ErrorBoxText(const std::string& Message)
     return Message;
 }
 
-std::string ApplicationTitleFromPath(const std::string& ExecutablePath)
+namespace {
+
+struct TPathParts {
+    std::size_t RootEnd = 0;                       // past the drive ("C:"), or 0
+    std::size_t LastSeparator = std::string::npos; // at or after RootEnd
+};
+
+TPathParts PartsOf(const std::string& Path, TPathRules Rules)
 {
-    const auto Slash = ExecutablePath.find_last_of('/');
-    std::string Title = Slash == std::string::npos ? ExecutablePath : ExecutablePath.substr(Slash + 1);
+    TPathParts Parts;
+    if (Rules == TPathRules::Posix) {
+        Parts.LastSeparator = Path.find_last_of('/');
+        return Parts;
+    }
+    if (Path.size() >= 2 && Path[1] == ':' && std::isalpha(static_cast<unsigned char>(Path[0])))
+        Parts.RootEnd = 2;
+    const auto At = Path.find_last_of("\\/");
+    if (At != std::string::npos && At >= Parts.RootEnd)
+        Parts.LastSeparator = At;
+    return Parts;
+}
+
+} // namespace
+
+std::string FileNameOfPath(const std::string& Path, TPathRules Rules)
+{
+    const auto Parts = PartsOf(Path, Rules);
+    return Path.substr(Parts.LastSeparator == std::string::npos ? Parts.RootEnd : Parts.LastSeparator + 1);
+}
+
+std::string FolderOfPath(const std::string& Path, TPathRules Rules)
+{
+    const auto Parts = PartsOf(Path, Rules);
+    if (Parts.LastSeparator == std::string::npos)
+        return Parts.RootEnd ? Path.substr(0, Parts.RootEnd) : ".";
+    // A name in the root keeps the separator: without it "C:" would be the drive's current folder.
+    return Path.substr(0, Parts.LastSeparator == Parts.RootEnd ? Parts.RootEnd + 1 : Parts.LastSeparator);
+}
+
+std::string ApplicationTitleFromPath(const std::string& ExecutablePath, TPathRules Rules)
+{
+    std::string Title = FileNameOfPath(ExecutablePath, Rules);
     Title = Title.substr(0, Title.find('.'));
     for (std::size_t i = 1; i < Title.size(); ++i)
         Title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(Title[i])));

@@ -49,6 +49,9 @@ const TFailureCase FailureCases[] = {
     {"missing file", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "absent.pak"); }, 2, "File not found"},
     {"missing folder on open", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere/a.pak"); }, 3,
      "Invalid filename"},
+    // On this system a backslash is a character of the name, not a folder.
+    {"missing file named with a backslash", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere\\a.pak"); }, 2,
+     "File not found"},
     {"missing folder on create", [](auto& Dir) { TStrictFile::Create(Dir / "nowhere/out.bin"); }, 3,
      "Invalid filename"},
     {"a folder opened as a file", [](auto& Dir) { TStrictFile::OpenExisting(Dir.Path()); }, 5, "File access denied"},

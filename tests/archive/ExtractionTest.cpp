@@ -90,7 +90,8 @@ TEST_P(ExtractionBySize, CopiesTheBytesInPassesOfUpTo64KiB)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExtractionBySize, ::testing::ValuesIn(SizeCases), [](const auto& Info) {
-    return "size_" + std::to_string(Info.param.Size).replace(0, Info.param.Size < 0, "minus");
+    const auto Size = Info.param.Size;
+    return Size < 0 ? "size_minus" + std::to_string(-static_cast<long long>(Size)) : "size_" + std::to_string(Size);
 });
 
 struct TFailureCase {

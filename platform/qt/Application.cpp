@@ -19,6 +19,15 @@ namespace {
 
 std::unique_ptr<QApplication> Toolkit;
 
+// The program reads no arguments, so the toolkit gets none to read either: only the name the
+// program was started by, kept for as long as the toolkit lives.
+struct TToolkitArguments {
+    int Count = 1;
+    char* Values[2] = {nullptr, nullptr};
+};
+TToolkitArguments ToolkitArguments;
+char DefaultName[] = "vostrel";
+
 bool DisplayAvailable()
 {
     const auto Set = [](const char* Name) {
@@ -37,8 +46,10 @@ TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
                      Argc > 0 ? Argv[0] : "vostrel", Argc > 0 ? Argv[0] : "vostrel");
         std::exit(1);
     }
-    if (!QApplication::instance())
-        Toolkit = std::make_unique<QApplication>(Argc, Argv);
+    if (!QApplication::instance()) {
+        ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
+        Toolkit = std::make_unique<QApplication>(ToolkitArguments.Count, ToolkitArguments.Values);
+    }
     Title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
     SetName("Application");
     Application = this;

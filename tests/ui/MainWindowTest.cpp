@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,37 @@ TEST(ApplicationTitle, ComesFromTheExecutablesName)
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
     Probe.setProcessEnvironment(Environment);
     Probe.start(QString::fromStdString(Copy), {"--gtest_filter=ApplicationTitle.ComesFromTheExecutablesName"});
+    ASSERT_TRUE(Probe.waitForFinished(60000));
+    EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardOutput().toStdString();
+}
+
+// The window as it comes up in a program started with toolkit options among its arguments.
+TEST(StartArguments, NoneReachesTheToolkit)
+{
+    if (std::getenv("VOSTREL_STARTED_WITH_OPTIONS")) {
+        Form1 = new TForm1(Application);
+        Form1->Show();
+        auto* Window = static_cast<QMainWindow*>(TNativeAccess::Widget(*Form1));
+        QTest::qWait(20);
+        EXPECT_EQ(Window->windowTitle().toStdString(), "Vostrel");
+        ASSERT_NE(Window->windowHandle(), nullptr);
+        EXPECT_EQ(Window->windowHandle()->title().toStdString(), "Vostrel");
+        EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(Window->menuBar()->layoutDirection(), Qt::LeftToRight);
+        const auto Menus = Window->menuBar()->actions();
+        ASSERT_EQ(Menus.size(), 2);
+        EXPECT_LT(Window->menuBar()->actionGeometry(Menus[0]).x(), Window->menuBar()->actionGeometry(Menus[1]).x());
+        delete Form1;
+        Form1 = nullptr;
+        return;
+    }
+    QProcess Probe;
+    auto Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("VOSTREL_STARTED_WITH_OPTIONS", "1");
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Probe.setProcessEnvironment(Environment);
+    Probe.start(QStringLiteral("/proc/self/exe"),
+                {"--gtest_filter=StartArguments.NoneReachesTheToolkit", "-qwindowtitle", "X", "-reverse"});
     ASSERT_TRUE(Probe.waitForFinished(60000));
     EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardOutput().toStdString();
 }

@@ -111,6 +111,13 @@ void TForm::SetClientSize(int Width, int Height)
 void TForm::Show()
 {
     QMainWindow* Widget = Window(*this);
+    // Left and Top place the outer frame. The toolkit asks the window manager for that only
+    // while the window's size stays as it was when the window was made, so the fixed size is
+    // settled before then.
+    if (!Widget->testAttribute(Qt::WA_WState_Created)) {
+        Widget->ensurePolished();
+        Widget->layout()->activate();
+    }
     Widget->show();
     if (ActiveControl_)
         ActiveControl_->SetFocus();

@@ -15,11 +15,14 @@ void MovePiece(TStrictFile& From, TStrictFile& To, std::int32_t Size)
     To.WriteExactly(CopyBuffer.data(), Size);
 }
 
-void RefuseOwnArchive(const TStrictFile& Pak, const std::string& DestPath)
+// Nothing is cut before the destination is known to be another file than the archive.
+TStrictFile CreateApartFrom(const TStrictFile& Pak, const std::string& DestPath)
 {
-    TFileIdentity Dest;
-    if (FileIdentityOf(DestPath, Dest) && Dest == Pak.Identity())
+    TStrictFile Dest = TStrictFile::OpenForReplacing(DestPath);
+    if (Dest.IsSameFileAs(Pak))
         throw Exception("Cannot extract a file over its own archive: choose another destination");
+    Dest.Truncate();
+    return Dest;
 }
 
 } // namespace
@@ -47,8 +50,7 @@ void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::
 
     std::int32_t Remaining = Entry.DataSize;
     Pak.Seek(Entry.DataOffset);
-    RefuseOwnArchive(Pak, DestPath);
-    TStrictFile Dest = TStrictFile::Create(DestPath);
+    TStrictFile Dest = CreateApartFrom(Pak, DestPath);
     while (Remaining > 0) {
         Bar.StepBy(1);
         if (Remaining > CopyBufferSize) {

@@ -1,22 +1,23 @@
 #pragma once
-// A file accessed in bytes through the run-time library's strict I/O: each operation is one
-// system call, nothing is buffered, and every failure throws EInOutError. The file is closed
-// when the object goes away, on every path.
+// A file accessed in bytes through the system's own file calls: nothing is buffered, a read or
+// a write is one call when the system moves the whole count at once, and every failure throws
+// EInOutError with the code of the failure's meaning. The file is closed when the object goes
+// away, on every path. Each system's strict files define the handle; nothing of it shows here.
 #include <cstdint>
+#include <memory>
 #include <string>
-
-struct TFileIdentity {
-    std::uint64_t Device = 0;
-    std::uint64_t Inode = 0;
-    bool operator==(const TFileIdentity&) const = default;
-};
 
 class TStrictFile {
 public:
-    // Opens an existing file for reading (the program never writes an archive).
+    // Opens an existing file for reading only, shared for reading and writing with others.
+    // What is no file to read in bytes (a folder) or would make a read wait for another program
+    // (a FIFO, a socket) is refused at once as access (5).
     static TStrictFile OpenExisting(const std::string& Path);
-    // Creates the file, or truncates it when it exists, for reading and writing; mode 0666 less
-    // the umask.
+    // Opens the file for reading and writing, creating it with the system's usual permissions
+    // when it is missing, and cuts nothing yet: see Truncate. Refused like OpenExisting; a
+    // device (a null or a full disk) is a valid destination.
+    static TStrictFile OpenForReplacing(const std::string& Path);
+    // OpenForReplacing, then Truncate.
     static TStrictFile Create(const std::string& Path);
 
     TStrictFile(TStrictFile&& Other) noexcept;
@@ -25,21 +26,30 @@ public:
     TStrictFile& operator=(const TStrictFile&) = delete;
     ~TStrictFile();
 
-    // Exactly Count bytes or EInOutError: 100 when fewer arrive, the mapped system code otherwise.
+    // Exactly Count bytes or EInOutError: 100 when the end comes first, the system's code
+    // otherwise. A short transfer the system allows is continued.
     void ReadExactly(void* Buffer, std::int32_t Count);
-    // Exactly Count bytes or EInOutError: 101 when fewer are stored.
+    // Exactly Count bytes or EInOutError: 101 when the system stores no more.
     void WriteExactly(const void* Buffer, std::int32_t Count);
     // Absolute position from the start; past the end is accepted, negative fails with 131.
     void Seek(std::int64_t Position);
+    // Cuts the file to no bytes; a device has nothing to cut and is left as it is.
+    void Truncate();
     void Close();
-    bool IsOpen() const { return Fd_ >= 0; }
-    TFileIdentity Identity() const;
+    bool IsOpen() const { return Handle_ != nullptr; }
+    // True when both are one file, by any path, link or mount through which the system lets the
+    // same bytes be reached; an identical copy elsewhere is another file.
+    bool IsSameFileAs(const TStrictFile& Other) const;
+
+    // Defined by each system's strict files.
+    struct THandle;
+    struct THandleCloser {
+        void operator()(THandle* Handle) const noexcept;
+    };
+    using THandlePtr = std::unique_ptr<THandle, THandleCloser>;
 
 private:
-    explicit TStrictFile(int Fd) : Fd_(Fd) {}
-    void RequireOpen() const;
-    int Fd_ = -1;
+    explicit TStrictFile(THandlePtr Handle) : Handle_(std::move(Handle)) {}
+    THandle& Open() const;
+    THandlePtr Handle_;
 };
-
-// The identity of the file a path names now, following links; false when there is none.
-bool FileIdentityOf(const std::string& Path, TFileIdentity& Identity);

@@ -95,8 +95,8 @@ const TFailureCase FailureCases[] = {
          File.Seek(-1);
      },
      131, "I/O error 131"},
-    {"a name too long for the system", [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 36,
-     "I/O error 36"},
+    {"a name too long for the system", [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 206,
+     "I/O error 206"},
 };
 
 class StrictFileFailure : public ::testing::TestWithParam<TFailureCase> {};
@@ -203,23 +203,18 @@ TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)
     EXPECT_EQ(Info.st_mode & 0777, 0644u);
 }
 
-TEST(StrictFile, IdentityIsTheSameThroughLinks)
+TEST(StrictFile, TheSameFileThroughLinksButNotACopy)
 {
     TScratchDir Dir;
     const std::string Path = Sample(Dir);
     ASSERT_EQ(::symlink(Path.c_str(), (Dir / "soft").c_str()), 0);
     ASSERT_EQ(::link(Path.c_str(), (Dir / "hard").c_str()), 0);
-    WriteFile(Dir / "other", "x");
+    WriteFile(Dir / "copy", ReadFile(Path));
     const auto File = TStrictFile::OpenExisting(Path);
-    for (const char* Name : {"soft", "hard"}) {
-        TFileIdentity Identity;
-        ASSERT_TRUE(FileIdentityOf(Dir / Name, Identity));
-        EXPECT_EQ(Identity, File.Identity()) << Name;
-    }
-    TFileIdentity Other;
-    ASSERT_TRUE(FileIdentityOf(Dir / "other", Other));
-    EXPECT_FALSE(Other == File.Identity());
-    EXPECT_FALSE(FileIdentityOf(Dir / "absent", Other));
+    for (const char* Name : {"soft", "hard"})
+        EXPECT_TRUE(TStrictFile::OpenForReplacing(Dir / Name).IsSameFileAs(File)) << Name;
+    EXPECT_FALSE(TStrictFile::OpenForReplacing(Dir / "copy").IsSameFileAs(File));
+    EXPECT_EQ(ReadFile(Path), "0123456789");
 }
 
 } // namespace

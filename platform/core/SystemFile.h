@@ -1,0 +1,22 @@
+#pragma once
+// What each system's strict files give the shared rules of TStrictFile. Every failure throws
+// EInOutError with the code of its meaning.
+#include "StrictFile.h"
+
+namespace SystemFile {
+
+using THandle = TStrictFile::THandle;
+
+TStrictFile::THandlePtr OpenExisting(const std::string& Path);
+TStrictFile::THandlePtr OpenForReplacing(const std::string& Path);
+// Up to Count (> 0) bytes from the position on; 0 at the end of the file.
+std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count);
+// Up to Count (> 0) bytes stored at the position; 0 when the system stores no more.
+std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count);
+void SeekTo(THandle& File, std::int64_t Position);
+void Truncate(THandle& File);
+// Releases the handle in any case; throws when the system reports that the close failed.
+void Close(TStrictFile::THandlePtr File);
+bool SameFile(const THandle& One, const THandle& Other);
+
+} // namespace SystemFile

@@ -12,17 +12,25 @@ struct TFilterEntry {
     QString ForToolkit;
 };
 
+// In the system's dialog "*.*" matches every name, one without a dot too; the toolkit's "*.*"
+// wants a dot.
+QString ToolkitPattern(const QString& Pattern)
+{
+    return Pattern == QLatin1String("*.*") ? QStringLiteral("*") : Pattern;
+}
+
 // "Text|pattern|..." becomes entries the toolkit understands, each shown with its own text.
 std::vector<TFilterEntry> FilterEntries(const std::string& Filter)
 {
     const QStringList Parts = QString::fromStdString(Filter).split('|');
     std::vector<TFilterEntry> Entries;
     for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
-        QString Patterns = Parts[i + 1];
-        Patterns.replace(';', ' ');
+        QStringList Patterns;
+        for (const QString& Pattern : Parts[i + 1].split(';', Qt::SkipEmptyParts))
+            Patterns << ToolkitPattern(Pattern.trimmed());
         // The toolkit takes the patterns from the last parentheses and, with the details
         // hidden, shows only what stands before them: the text as written.
-        Entries.push_back({Parts[i], Parts[i] + " (" + Patterns.simplified() + ")"});
+        Entries.push_back({Parts[i], Parts[i] + " (" + Patterns.join(' ') + ")"});
     }
     return Entries;
 }

@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QListView>
+#include <QTimer>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +173,60 @@ TEST_F(TDialogFixture, AcceptsANameThatDoesNotExistAndOneThatDoesWithoutAQuestio
         EXPECT_EQ(Dialog.FileName, Name);
     }
     EXPECT_TRUE(User.Boxes.empty());
+}
+
+// The names the open file dialog lists under each of its filter entries, read while it is open.
+// The folder is read and filtered in the background: each list is taken once it shows what is
+// expected, or after ten seconds of not showing it.
+std::vector<std::vector<std::string>> NamesListedPerFilter(TOpenDialog& Dialog,
+                                                           const std::vector<std::vector<std::string>>& Expected)
+{
+    std::vector<std::vector<std::string>> Listed;
+    QTimer::singleShot(0, [&] {
+        auto* Shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!Shown)
+            return;
+        auto* View = Shown->findChild<QListView*>("listView");
+        const auto Names = [&] {
+            std::vector<std::string> Names;
+            const QModelIndex Root = View->rootIndex();
+            for (int Row = 0; Row < View->model()->rowCount(Root); ++Row)
+                Names.push_back(View->model()->index(Row, 0, Root).data().toString().toStdString());
+            std::sort(Names.begin(), Names.end());
+            return Names;
+        };
+        const QStringList Filters = Shown->nameFilters();
+        for (qsizetype i = 0; i < Filters.size(); ++i) {
+            Shown->selectNameFilter(Filters[i]);
+            if (i < static_cast<qsizetype>(Expected.size()))
+                QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000);
+            Listed.push_back(Names());
+        }
+        Shown->reject();
+    });
+    Dialog.Execute();
+    return Listed;
+}
+
+TEST(OpenDialogFilters, StarDotStarListsEveryFileAndAnExtensionOnlyItsOwn)
+{
+    TScratchDir Dir;
+    for (const char* Name : {"a.pak", "noext", "b.txt"})
+        WriteFile(Dir / Name, "x");
+    const struct {
+        const char* Filter;
+        std::vector<std::vector<std::string>> Listed;
+    } Cases[] = {
+        {"Pak Files(*.pak)|*.pak|All files(*.*)|*.*", {{"a.pak"}, {"a.pak", "b.txt", "noext"}}},
+        {"All Files(*.*)|*.*", {{"a.pak", "b.txt", "noext"}}},
+        {"Text and archives|*.txt;*.pak", {{"a.pak", "b.txt"}}},
+    };
+    for (const auto& Case : Cases) {
+        TOpenDialog Dialog(nullptr);
+        Dialog.Filter = Case.Filter;
+        Dialog.InitialDir = Dir.Path();
+        EXPECT_EQ(NamesListedPerFilter(Dialog, Case.Listed), Case.Listed) << Case.Filter;
+    }
 }
 
 TEST_F(TDialogFixture, CancelChangesNothing)

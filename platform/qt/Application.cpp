@@ -50,7 +50,7 @@ TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
         ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
         Toolkit = std::make_unique<QApplication>(ToolkitArguments.Count, ToolkitArguments.Values);
     }
-    Title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
+    Title_ = ApplicationTitleFromPath(FileNameToBytes(QCoreApplication::applicationFilePath()));
     SetName("Application");
     Application = this;
 }

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "NativeAccess.h"
 
+#include <QFile>
 #include <QMainWindow>
 
 TControl::TControl(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
@@ -33,6 +34,16 @@ QString FromBytes(std::string_view Bytes)
 std::string ToBytes(const QString& Text)
 {
     return Text.toLatin1().toStdString();
+}
+
+QString FileNameFromBytes(std::string_view Name)
+{
+    return QFile::decodeName(QByteArray(Name.data(), static_cast<qsizetype>(Name.size())));
+}
+
+std::string FileNameToBytes(const QString& Name)
+{
+    return QFile::encodeName(Name).toStdString();
 }
 
 void TControl::SetParent(TControl* Parent)

@@ -30,6 +30,9 @@ void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // 8-bit text shown one character per byte, and back.
 QString FromBytes(std::string_view Bytes);
 std::string ToBytes(const QString& Text);
+// A file name as the system's bytes, through the toolkit's file-name encoding, and back.
+QString FileNameFromBytes(std::string_view Name);
+std::string FileNameToBytes(const QString& Name);
 
 class QMainWindow;
 // Gives the window a menu bar built from the menu's items, their glyphs and shortcuts.

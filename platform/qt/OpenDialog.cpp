@@ -1,5 +1,7 @@
 #include "OpenDialog.h"
 
+#include "NativeAccess.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -37,10 +39,10 @@ std::vector<TFilterEntry> FilterEntries(const std::string& Filter)
 
 QString StartFolder(const std::string& FileName, const std::string& InitialDir)
 {
-    const QFileInfo Chosen(QString::fromStdString(FileName));
+    const QFileInfo Chosen(FileNameFromBytes(FileName));
     if (!FileName.empty() && Chosen.isAbsolute() && Chosen.dir().exists())
         return Chosen.absolutePath();
-    const QDir Initial(QString::fromStdString(InitialDir));
+    const QDir Initial(FileNameFromBytes(InitialDir));
     if (!InitialDir.empty() && Initial.exists())
         return Initial.absolutePath();
     return QDir::homePath();
@@ -72,11 +74,11 @@ bool TOpenDialog::Execute()
     }
     Dialog.setDirectory(StartFolder(FileName, InitialDir));
     if (!FileName.empty())
-        Dialog.selectFile(QFileInfo(QString::fromStdString(FileName)).fileName());
+        Dialog.selectFile(QFileInfo(FileNameFromBytes(FileName)).fileName());
 
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
-    FileName = QDir::toNativeSeparators(Dialog.selectedFiles().first()).toStdString();
+    FileName = FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first()));
     const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
     if (Chosen >= 0)
         FilterIndex = static_cast<int>(Chosen) + 1;

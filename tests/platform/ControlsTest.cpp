@@ -229,6 +229,20 @@ TEST(OpenDialogFilters, StarDotStarListsEveryFileAndAnExtensionOnlyItsOwn)
     }
 }
 
+TEST_F(TDialogFixture, NamesOutsideASCIIGoBothWaysAsTheSystemsBytes)
+{
+    const std::string Folder = Dir / "klas\xc3\xb6r";
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0755), 0);
+    WriteFile(Folder + "/\xc3\xa7\xc4\xb1\xc4\x9f.pak", "x");
+    Dialog.FileName = Folder + "/\xc3\xa7\xc4\xb1\xc4\x9f.pak";
+    User.WillType(Folder + "/\xc5\x9f" "ey.pak");
+    ASSERT_TRUE(Dialog.Execute());
+    ASSERT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Dialogs[0].Folder, Folder);
+    EXPECT_EQ(User.Dialogs[0].Name, "\xc3\xa7\xc4\xb1\xc4\x9f.pak");
+    EXPECT_EQ(Dialog.FileName, Folder + "/\xc5\x9f" "ey.pak");
+}
+
 TEST_F(TDialogFixture, CancelChangesNothing)
 {
     Dialog.FileName = Dir / "kept.pak";

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package and holds it to the distribution's checkers: lintian with no error,
+# warning or informational tag (pedantic ones are shown), the desktop entry, the metainfo and its
+# screenshot, the manual page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh lintian desktop-file-utils appstream man-db python3
+scripts/package.sh >/dev/null
+deb=$(echo build/package/vostrel_*.deb)
+echo "== $deb"
+dpkg-deb --field "$deb" Depends
+
+echo "== lintian"
+rc=0
+tags=$(lintian --fail-on error,warning,info --info --pedantic --display-experimental "$deb" 2>&1) || rc=$?
+tags=$(grep -v '^running with root privileges' <<<"$tags" || true)
+echo "${tags:-no tag}"
+((rc == 0))
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb --extract "$deb" "$root"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/vostrel.desktop"
+
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/vostrel.metainfo.xml"
+# The screenshot the metainfo names is the one in the tree, at the size it states.
+python3 - "$root/usr/share/metainfo/vostrel.metainfo.xml" <<'EOS'
+import struct, sys, xml.etree.ElementTree as ET
+for image in ET.parse(sys.argv[1]).iter("image"):
+    path = image.text.split("/", 3)[3]
+    with open(path, "rb") as png:
+        width, height = struct.unpack(">II", png.read(24)[16:24])
+    stated = (int(image.get("width")), int(image.get("height")))
+    if stated != (width, height):
+        sys.exit(f"{path} is {width}x{height}, the metainfo says {stated[0]}x{stated[1]}")
+    print(f"{path}: {width}x{height}")
+EOS
+
+echo "== man -l"
+page=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/vostrel.1.gz" 2>"$root/man-warnings")
+if [ -s "$root/man-warnings" ] || ! grep -q '^ *vostrel - view and extract' <<<"$page"; then
+    cat "$root/man-warnings" >&2
+    echo "the manual page does not format cleanly" >&2
+    exit 1
+fi
+echo "$(wc -l <<<"$page") lines, no formatter warning"
+echo "package checks passed"

@@ -38,7 +38,8 @@ public:
     void Close();
     bool IsOpen() const { return Handle_ != nullptr; }
     // True when both are one file, by any path, link or mount through which the system lets the
-    // same bytes be reached; an identical copy elsewhere is another file.
+    // same bytes be reached; an identical copy elsewhere is another file. Ask it of the file
+    // about to be replaced: the system may mark its metadata for a moment, never its bytes.
     bool IsSameFileAs(const TStrictFile& Other) const;
 
     // Defined by each system's strict files.

@@ -137,9 +137,9 @@ void Close(TStrictFile::THandlePtr File)
         FailWithErrno(errno);
 }
 
-bool SameFile(const THandle& One, const THandle& Other)
+bool SameFile(const THandle& Replaced, const THandle& Other)
 {
-    return SameFileBehind(One.Fd, Other.Fd);
+    return SameFileBehind(Replaced.Fd, Other.Fd);
 }
 
 } // namespace SystemFile

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,8 @@ struct TMatrixRow {
     std::optional<std::string> Archive; // none: no file at all
     std::string ArchiveName = "a.pak";
     mode_t ArchiveMode = 0644;
+    // Makes the special files a row needs (a FIFO, a socket) before the commands run.
+    std::function<void(const TScratchDir&)> Arrange = {};
     TRunAs RunAs = TRunAs::Owner;
     int Row = 0; // the row extracted; -1: listing only
     std::function<void(const TScratchDir&)> BetweenCommands = {};
@@ -84,6 +88,37 @@ std::string Cut(std::string Bytes, std::size_t Size)
 std::string DefaultDestination(const TScratchDir& Dir)
 {
     return Dir / "out.bin";
+}
+
+std::function<void(const TScratchDir&)> FifoAt(const std::string& Name)
+{
+    return [Name](const TScratchDir& Dir) { ASSERT_EQ(::mkfifo((Dir / Name).c_str(), 0666), 0); };
+}
+
+// A socket's file stays after the socket is closed; opening it never works.
+std::function<void(const TScratchDir&)> SocketAt(const std::string& Name)
+{
+    return [Name](const TScratchDir& Dir) {
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const std::string Path = Dir / Name;
+        ASSERT_LT(Path.size(), sizeof Address.sun_path);
+        Path.copy(Address.sun_path, Path.size());
+        EXPECT_EQ(::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+        ::close(Socket);
+    };
+}
+
+std::function<std::string(const TScratchDir&)> InDir(const std::string& Name)
+{
+    return [Name](const TScratchDir& Dir) { return Dir / Name; };
+}
+
+bool IsRegularFile(const std::string& Path)
+{
+    struct stat Info {};
+    return ::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
 }
 
 std::vector<TMatrixRow> Matrix()
@@ -186,6 +221,34 @@ std::vector<TMatrixRow> Matrix()
          .BetweenCommands =
              [DirAt](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(DirAt + 100)); },
          .Seen = {"Read beyond end of file."},
+         .Rows = 3},
+        {.Name = "a FIFO as the archive",
+         .Archive = std::nullopt,
+         .Arrange = FifoAt("a.pak"),
+         .Row = -1,
+         .Seen = {"File access denied."}},
+        {.Name = "a socket as the archive",
+         .Archive = std::nullopt,
+         .Arrange = SocketAt("a.pak"),
+         .Row = -1,
+         .Seen = {"File access denied."}},
+        {.Name = "a FIFO as the destination of a 196708-byte entry",
+         .Archive = Whole,
+         .Arrange = FifoAt("pipe"),
+         .Row = 1,
+         .Destination = InDir("pipe"),
+         .Seen = {"File access denied."},
+         .Rows = 3},
+        {.Name = "a socket as the destination",
+         .Archive = Whole,
+         .Arrange = SocketAt("socket"),
+         .Destination = InDir("socket"),
+         .Seen = {"File access denied."},
+         .Rows = 3},
+        {.Name = "the null device as the destination",
+         .Archive = Whole,
+         .Row = 1,
+         .Destination = [](auto&) { return std::string("/dev/null"); },
          .Rows = 3},
         {.Name = "the destination is the archive",
          .Archive = Whole,
@@ -293,6 +356,8 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
         WriteFile(Dir / "a.pak", *Row.Archive);
         ::chmod((Dir / "a.pak").c_str(), Row.ArchiveMode);
     }
+    if (Row.Arrange)
+        Row.Arrange(Dir);
     WriteFile(Dir / "locked.bin", "keep me");
     ::chmod((Dir / "locked.bin").c_str(), 0444);
 
@@ -304,7 +369,7 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
     const std::string Destination = (Row.Destination ? Row.Destination : DefaultDestination)(Dir);
     if (Destination.rfind(Dir.Path(), 0) == 0 && Destination != Dir.Path() && Destination != Dir / "a.pak") {
         std::optional<std::string> Left;
-        if (FileExists(Destination))
+        if (IsRegularFile(Destination))
             Left = ReadFile(Destination);
         EXPECT_EQ(Left, Row.Left);
     }

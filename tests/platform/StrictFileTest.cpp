@@ -60,6 +60,18 @@ const TFailureCase FailureCases[] = {
      "File access denied", [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
     {"a read-only file created over", [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
      [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0444); }},
+    {"a FIFO opened as a file",
+     [](auto& Dir) {
+         ::mkfifo((Dir / "fifo").c_str(), 0666);
+         TStrictFile::OpenExisting(Dir / "fifo");
+     },
+     5, "File access denied"},
+    {"a FIFO created over",
+     [](auto& Dir) {
+         ::mkfifo((Dir / "fifo").c_str(), 0666);
+         TStrictFile::Create(Dir / "fifo");
+     },
+     5, "File access denied"},
     {"a read beyond the end",
      [](auto& Dir) {
          auto File = TStrictFile::OpenExisting(Sample(Dir));

@@ -1,0 +1,288 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+#include "Menu.h"
+#include "Native.h"
+
+namespace {
+
+const wchar_t FormClass[] = L"TForm";
+
+struct TFormState {
+    TForm* Owner = nullptr;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    HWND LastFocus = nullptr;
+    std::wstring FontName = L"Tahoma";
+    int FontHeight = 11;
+    HFONT Font = nullptr;
+    HICON BigIcon = nullptr;
+    HICON SmallIcon = nullptr;
+};
+
+TFormState& State(HWND Window)
+{
+    return *reinterpret_cast<TFormState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    auto* Form = reinterpret_cast<TFormState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (!Form)
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    switch (Message) {
+    case WM_COMMAND:
+        // A menu item or its accelerator; the controls report through their own windows.
+        if (LParam == 0) {
+            if (TMenuItem* Item = Win32::ItemForCommand(LOWORD(WParam)))
+                Win32::RunHandler(Item->OnClick, Item);
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(WParam) == WA_INACTIVE) {
+            HWND Focus = GetFocus();
+            if (Focus && IsChild(Window, Focus))
+                Form->LastFocus = Focus;
+        }
+        break;
+    case WM_SETFOCUS:
+        // The form hands the focus on to the control that had it, or to its active control.
+        if (Form->LastFocus && IsWindow(Form->LastFocus) && IsChild(Window, Form->LastFocus))
+            SetFocus(Form->LastFocus);
+        else if (TControl* Active = Form->Owner->ActiveControl())
+            Active->SetFocus();
+        return 0;
+    case WM_CLOSE:
+        // Closing the main window ends the program, whatever other boxes are open.
+        ShowWindow(Window, SW_HIDE);
+        if (Application && Application->MainForm() == Form->Owner)
+            PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
+void RegisterFormClass()
+{
+    static const bool Registered = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = FormProc;
+        Class.hInstance = Win32::Instance();
+        Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        Class.lpszClassName = FormClass;
+        return RegisterClassExW(&Class) != 0;
+    }();
+    (void)Registered;
+}
+
+HWND Window(const TControl& Control)
+{
+    return TNativeAccess::Window(Control);
+}
+
+// The window's outer size for the client area it is to have, with its frame and menu bar.
+void FitToClientArea(HWND Window)
+{
+    const TFormState& Form = State(Window);
+    RECT Frame{0, 0, Form.ClientWidth, Form.ClientHeight};
+    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), GetMenu(Window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
+    SetWindowPos(Window, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void SetStyleBits(HWND Window, DWORD Mask, DWORD Bits)
+{
+    const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
+    SetWindowLongW(Window, GWL_STYLE, static_cast<LONG>((Style & ~Mask) | Bits));
+    FitToClientArea(Window);
+}
+
+BOOL CALLBACK SetFontOf(HWND Child, LPARAM Font)
+{
+    SendMessageW(Child, WM_SETFONT, static_cast<WPARAM>(Font), TRUE);
+    return TRUE;
+}
+
+void UseFont(HWND Window)
+{
+    TFormState& Form = State(Window);
+    HFONT Old = Form.Font;
+    Form.Font = CreateFontW(-Form.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                            Form.FontName.c_str());
+    SetPropW(Window, L"VostrelFont", Form.Font);
+    EnumChildWindows(Window, SetFontOf, reinterpret_cast<LPARAM>(Form.Font));
+    if (Old)
+        DeleteObject(Old);
+}
+
+std::wstring Widened(std::string_view Text)
+{
+    std::wstring Wide(Text.size(), L'\0');
+    const int Length = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(),
+                                           static_cast<int>(Wide.size()));
+    Wide.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
+    return Wide;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* Owner) : TControl(Owner)
+{
+    RegisterFormClass();
+    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 0, 0, nullptr, nullptr, Win32::Instance(), nullptr);
+    auto* Form = new TFormState{this};
+    SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Form));
+    Impl_->Window = Handle;
+    RECT Place{};
+    GetWindowRect(Handle, &Place);
+    Impl_->Bounds = Place;
+    RECT Client{};
+    GetClientRect(Handle, &Client);
+    Form->ClientWidth = Client.right;
+    Form->ClientHeight = Client.bottom;
+    UseFont(Handle);
+}
+
+TForm::~TForm()
+{
+    HWND Handle = Impl_->Window;
+    // The controls go first, while the form's window still holds them.
+    while (!Components().empty())
+        delete Components().back();
+    TFormState* Form = &State(Handle);
+    SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+    if (HMENU Bar = GetMenu(Handle)) {
+        SetMenu(Handle, nullptr);
+        DestroyMenu(Bar);
+    }
+    DestroyWindow(Handle);
+    Impl_->Window = nullptr;
+    RemovePropW(Handle, L"VostrelFont");
+    DeleteObject(Form->Font);
+    if (Form->BigIcon)
+        DestroyIcon(Form->BigIcon);
+    if (Form->SmallIcon)
+        DestroyIcon(Form->SmallIcon);
+    delete Form;
+}
+
+std::string TForm::Caption() const
+{
+    return Win32::WindowText(Window(*this));
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    Win32::SetWindowTextBytes(Window(*this), Caption);
+}
+
+int TForm::ClientWidth() const
+{
+    return State(Window(*this)).ClientWidth;
+}
+
+int TForm::ClientHeight() const
+{
+    return State(Window(*this)).ClientHeight;
+}
+
+void TForm::SetClientSize(int Width, int Height)
+{
+    TFormState& Form = State(Window(*this));
+    Form.ClientWidth = Width;
+    Form.ClientHeight = Height;
+    FitToClientArea(Window(*this));
+}
+
+void TForm::Show()
+{
+    HWND Handle = Window(*this);
+    // The main window opens as the program was asked to start (normal, or maximised).
+    const bool Main = Application && Application->MainForm() == this;
+    ShowWindow(Handle, Main ? SW_SHOWDEFAULT : SW_SHOWNORMAL);
+    SetForegroundWindow(Handle);
+    UpdateWindow(Handle);
+    if (ActiveControl_)
+        ActiveControl_->SetFocus();
+}
+
+void TForm::Close()
+{
+    SendMessageW(Window(*this), WM_CLOSE, 0, 0);
+}
+
+bool TForm::Visible() const
+{
+    return IsWindowVisible(Window(*this)) != FALSE;
+}
+
+void TForm::SetProperty(std::string_view Name, std::string_view Value)
+{
+    HWND Handle = Window(*this);
+    if (Name == "Caption")
+        SetCaption(std::string(Value));
+    else if (Name == "ClientWidth")
+        SetClientSize(PropertyNumber(Name, Value), ClientHeight());
+    else if (Name == "ClientHeight")
+        SetClientSize(ClientWidth(), PropertyNumber(Name, Value));
+    else if (Name == "BorderStyle") {
+        // A single border cannot be dragged to another size.
+        if (Value == "bsSingle")
+            SetStyleBits(Handle, WS_THICKFRAME, 0);
+    } else if (Name == "BorderIcons") {
+        const auto Has = [&](std::string_view Icon) { return Value.find(Icon) != std::string_view::npos; };
+        SetStyleBits(Handle, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                     (Has("biSystemMenu") ? WS_SYSMENU : 0) | (Has("biMinimize") ? WS_MINIMIZEBOX : 0) |
+                         (Has("biMaximize") ? WS_MAXIMIZEBOX : 0));
+    } else if (Name == "Color") {
+        // The window class paints the button face already; nothing else is offered.
+        if (Value != "clBtnFace")
+            throw Exception(this->Name() + ": colour " + std::string(Value) + " is not offered");
+    } else if (Name == "FontName") {
+        State(Handle).FontName = Widened(Value);
+        UseFont(Handle);
+    } else if (Name == "FontHeight") {
+        State(Handle).FontHeight = PropertyNumber(Name, Value);
+        UseFont(Handle);
+    } else if (Name == "Icon") {
+        TFormState& Form = State(Handle);
+        const std::wstring Resource = Win32::ResourceName(Value);
+        const auto Load = [&](int Size) {
+            return static_cast<HICON>(LoadImageW(Win32::Instance(), Resource.c_str(), IMAGE_ICON, Size, Size, 0));
+        };
+        Form.BigIcon = Load(GetSystemMetrics(SM_CXICON));
+        Form.SmallIcon = Load(GetSystemMetrics(SM_CXSMICON));
+        SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Form.BigIcon));
+        SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Form.SmallIcon));
+    } else
+        TControl::SetProperty(Name, Value);
+}
+
+void TForm::SetReference(std::string_view Name, TComponent* Target)
+{
+    if (Name == "Menu") {
+        Menu_ = dynamic_cast<TMainMenu*>(Target);
+        if (!Menu_)
+            throw Exception(this->Name() + ": Menu is no main menu");
+        HWND Handle = Window(*this);
+        HMENU Old = GetMenu(Handle);
+        SetMenu(Handle, Win32::BuildMenuBar(*Menu_));
+        if (Old)
+            DestroyMenu(Old);
+        FitToClientArea(Handle);
+    } else if (Name == "ActiveControl") {
+        ActiveControl_ = dynamic_cast<TControl*>(Target);
+        if (!ActiveControl_)
+            throw Exception(this->Name() + ": ActiveControl is no control");
+    } else
+        TControl::SetReference(Name, Target);
+}

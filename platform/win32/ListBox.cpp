@@ -1,0 +1,126 @@
+#include "ListBox.h"
+
+#include "Exceptions.h"
+#include "Native.h"
+
+namespace {
+
+struct TListState {
+    TListBox* Owner = nullptr;
+    WNDPROC Base = nullptr;
+    int ItemHeight = 13;
+};
+
+TListState& State(HWND Window)
+{
+    return *reinterpret_cast<TListState*>(GetPropW(Window, L"VostrelList"));
+}
+
+// The list's own double-click runs the handler wherever it lands, on a row or on the empty
+// space below the rows; the list box's notification is sent for rows only on some systems.
+LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    TListState& List = State(Window);
+    switch (Message) {
+    case WM_LBUTTONDBLCLK: {
+        const LRESULT Result = CallWindowProcW(List.Base, Window, Message, WParam, LParam);
+        Win32::RunHandler(List.Owner->OnDblClick, List.Owner);
+        return Result;
+    }
+    case WM_SETFONT: {
+        // A new font gives a standard list the font's height; the list keeps its own.
+        const LRESULT Result = CallWindowProcW(List.Base, Window, Message, WParam, LParam);
+        CallWindowProcW(List.Base, Window, LB_SETITEMHEIGHT, 0, List.ItemHeight);
+        return Result;
+    }
+    case WM_NCDESTROY: {
+        const WNDPROC Base = List.Base;
+        SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Base));
+        delete &List;
+        RemovePropW(Window, L"VostrelList");
+        return CallWindowProcW(Base, Window, Message, WParam, LParam);
+    }
+    default:
+        return CallWindowProcW(List.Base, Window, Message, WParam, LParam);
+    }
+}
+
+HWND Box(const TControl& Control)
+{
+    return TNativeAccess::Window(Control);
+}
+
+} // namespace
+
+TListBox::TListBox(TComponent* Owner) : TControl(Owner)
+{
+    HWND Window = Win32::CreateControl(
+        L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
+    auto* List = new TListState{this};
+    SetPropW(Window, L"VostrelList", List);
+    List->Base = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProc)));
+    TNativeAccess::Impl(*this).Window = Window;
+    SetItemHeight(13);
+}
+
+TListBox::~TListBox() = default;
+
+void TListBox::Clear()
+{
+    SendMessageW(Box(*this), LB_RESETCONTENT, 0, 0);
+}
+
+void TListBox::Add(std::string_view Text)
+{
+    const std::wstring Row = Win32::FromRowBytes(Text.substr(0, Text.find('\0')));
+    const LRESULT At = SendMessageW(Box(*this), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row.c_str()));
+    if (At == LB_ERR || At == LB_ERRSPACE)
+        throw EOutOfResources("Unable to insert a line");
+}
+
+int TListBox::Count() const
+{
+    return static_cast<int>(SendMessageW(Box(*this), LB_GETCOUNT, 0, 0));
+}
+
+std::string TListBox::Item(int Index) const
+{
+    const LRESULT Length = SendMessageW(Box(*this), LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
+    if (Length == LB_ERR)
+        return {};
+    std::wstring Row(static_cast<std::size_t>(Length) + 1, L'\0');
+    Row.resize(static_cast<std::size_t>(
+        SendMessageW(Box(*this), LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Row.data()))));
+    return Win32::ToRowBytes(Row);
+}
+
+int TListBox::ItemIndex() const
+{
+    const LRESULT Selected = SendMessageW(Box(*this), LB_GETCURSEL, 0, 0);
+    return Selected == LB_ERR ? -1 : static_cast<int>(Selected);
+}
+
+void TListBox::SetItemIndex(int Index)
+{
+    SendMessageW(Box(*this), LB_SETCURSEL, static_cast<WPARAM>(Index < 0 || Index >= Count() ? -1 : Index), 0);
+}
+
+int TListBox::ItemHeight() const
+{
+    return static_cast<int>(SendMessageW(Box(*this), LB_GETITEMHEIGHT, 0, 0));
+}
+
+void TListBox::SetItemHeight(int Height)
+{
+    State(Box(*this)).ItemHeight = Height;
+    SendMessageW(Box(*this), LB_SETITEMHEIGHT, 0, Height);
+}
+
+void TListBox::SetProperty(std::string_view Name, std::string_view Value)
+{
+    if (Name == "ItemHeight")
+        SetItemHeight(PropertyNumber(Name, Value));
+    else
+        TControl::SetProperty(Name, Value);
+}

@@ -1,0 +1,39 @@
+#include "ProgressBar.h"
+
+#include "Native.h"
+
+#include <commctrl.h>
+
+TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
+{
+    TNativeAccess::Impl(*this).Window = Win32::CreateControl(PROGRESS_CLASSW, PBS_SMOOTH, 0);
+    Show();
+}
+
+TProgressBar::~TProgressBar() = default;
+
+// The common control draws no text; it is told of a change only when what it shows differs.
+void TProgressBar::Show()
+{
+    HWND Bar = TNativeAccess::Window(*this);
+    PBRANGE Range{};
+    SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
+    if (Range.iLow != Min_ || Range.iHigh != Max_)
+        SendMessageW(Bar, PBM_SETRANGE32, static_cast<WPARAM>(Min_), Max_);
+    if (SendMessageW(Bar, PBM_GETPOS, 0, 0) != Position_)
+        SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
+}
+
+void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
+{
+    if (Name == "Min")
+        SetMin(PropertyNumber(Name, Value));
+    else if (Name == "Max")
+        SetMax(PropertyNumber(Name, Value));
+    else if (Name == "Position")
+        SetPosition(PropertyNumber(Name, Value));
+    else if (Name == "Smooth")
+        ; // the bar is created smooth
+    else
+        TControl::SetProperty(Name, Value);
+}

@@ -1,0 +1,125 @@
+// Strict files on the Win32 file calls. The system's error codes are the very codes the
+// program's messages are written for, so every failure passes GetLastError on unchanged.
+#include "Exceptions.h"
+#include "SystemFile.h"
+
+#include <windows.h>
+
+struct TStrictFile::THandle {
+    HANDLE File = INVALID_HANDLE_VALUE;
+};
+
+void TStrictFile::THandleCloser::operator()(THandle* Handle) const noexcept
+{
+    if (Handle->File != INVALID_HANDLE_VALUE)
+        CloseHandle(Handle->File);
+    delete Handle;
+}
+
+namespace {
+
+[[noreturn]] void Fail(DWORD Code)
+{
+    throw EInOutError(static_cast<int>(Code));
+}
+
+[[noreturn]] void FailWithLastError()
+{
+    Fail(GetLastError());
+}
+
+TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Disposition)
+{
+    const HANDLE File = CreateFileA(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, Disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (File == INVALID_HANDLE_VALUE)
+        FailWithLastError();
+    TStrictFile::THandlePtr Handle(new TStrictFile::THandle{File});
+    // A pipe would make a read wait for another program; it is refused at once as access.
+    const DWORD Type = GetFileType(File);
+    if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
+        Fail(ERROR_ACCESS_DENIED);
+    return Handle;
+}
+
+} // namespace
+
+namespace SystemFile {
+
+TStrictFile::THandlePtr OpenExisting(const std::string& Path)
+{
+    return Open(Path, GENERIC_READ, OPEN_EXISTING);
+}
+
+TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
+{
+    // Replacing a hidden or system file is refused, as creating over it with normal
+    // attributes is refused by the system.
+    const DWORD Attributes = GetFileAttributesA(Path.c_str());
+    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+        Fail(ERROR_ACCESS_DENIED);
+    return Open(Path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+}
+
+std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
+{
+    DWORD Got = 0;
+    if (!ReadFile(File.File, Buffer, static_cast<DWORD>(Count), &Got, nullptr)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        FailWithLastError();
+    }
+    return static_cast<std::int32_t>(Got);
+}
+
+std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
+{
+    DWORD Put = 0;
+    if (!WriteFile(File.File, Buffer, static_cast<DWORD>(Count), &Put, nullptr))
+        FailWithLastError();
+    return static_cast<std::int32_t>(Put);
+}
+
+void SeekTo(THandle& File, std::int64_t Position)
+{
+    LONG High = static_cast<LONG>(Position >> 32);
+    SetLastError(NO_ERROR);
+    if (SetFilePointer(File.File, static_cast<LONG>(Position & 0xFFFFFFFF), &High, FILE_BEGIN) ==
+            INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+        FailWithLastError();
+}
+
+void Truncate(THandle& File)
+{
+    // A device has nothing to cut.
+    if (GetFileType(File.File) != FILE_TYPE_DISK)
+        return;
+    SeekTo(File, 0);
+    if (!SetEndOfFile(File.File))
+        FailWithLastError();
+}
+
+void Close(TStrictFile::THandlePtr File)
+{
+    const HANDLE Handle = File->File;
+    File->File = INVALID_HANDLE_VALUE;
+    File.reset();
+    if (!CloseHandle(Handle))
+        FailWithLastError();
+}
+
+bool SameFile(const THandle& One, const THandle& Other)
+{
+    // A device is never the same file as a file on a disk.
+    if (GetFileType(One.File) != FILE_TYPE_DISK || GetFileType(Other.File) != FILE_TYPE_DISK)
+        return GetFileType(One.File) == GetFileType(Other.File) && One.File == Other.File;
+    BY_HANDLE_FILE_INFORMATION A{};
+    BY_HANDLE_FILE_INFORMATION B{};
+    if (!GetFileInformationByHandle(One.File, &A) || !GetFileInformationByHandle(Other.File, &B))
+        FailWithLastError();
+    return A.dwVolumeSerialNumber == B.dwVolumeSerialNumber && A.nFileIndexHigh == B.nFileIndexHigh &&
+           A.nFileIndexLow == B.nFileIndexLow;
+}
+
+} // namespace SystemFile

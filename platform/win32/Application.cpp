@@ -1,13 +1,10 @@
 #include "Application.h"
 
-#include "Exceptions.h"
 #include "Form.h"
 #include "Native.h"
 #include "TextRules.h"
 
 #include <commctrl.h>
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -36,12 +33,6 @@ TApplication::~TApplication()
         delete Components().back();
     if (Application == this)
         Application = nullptr;
-}
-
-void TApplication::AddForm(TForm* Form)
-{
-    if (!MainForm_)
-        MainForm_ = Form;
 }
 
 void TApplication::Run()
@@ -74,17 +65,4 @@ void TApplication::ShowException(const std::exception& Error)
     MessageBoxA(nullptr, ErrorBoxText(Error.what()).c_str(), Title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     if (Focus && IsWindow(Focus))
         SetFocus(Focus);
-}
-
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
-{
-    if (!Handler)
-        return;
-    try {
-        Handler(Sender);
-    } catch (const std::exception& Error) {
-        HandleException(Error);
-    } catch (...) {
-        HandleException(Exception("Unexpected error"));
-    }
 }

@@ -1,4 +1,3 @@
-#include "Application.h"
 #include "Form.h"
 #include "Native.h"
 
@@ -103,11 +102,6 @@ std::wstring ResourceName(std::string_view Path)
     return Name;
 }
 
-void RunHandler(const TNotifyEvent& Handler, TObject* Sender)
-{
-    Application->Dispatch(Handler, Sender);
-}
-
 } // namespace Win32
 
 TControl::TControl(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
@@ -148,6 +142,23 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     Place(*this);
 }
 
+void TControl::SetLeft(int Left)
+{
+    SetBounds(Left, Top(), Width(), Height());
+}
+void TControl::SetTop(int Top)
+{
+    SetBounds(Left(), Top, Width(), Height());
+}
+void TControl::SetWidth(int Width)
+{
+    SetBounds(Left(), Top(), Width, Height());
+}
+void TControl::SetHeight(int Height)
+{
+    SetBounds(Left(), Top(), Width(), Height);
+}
+
 int TControl::Left() const
 {
     return Impl_->Bounds.left;
@@ -171,20 +182,4 @@ void TControl::SetFocus()
 bool TControl::Focused() const
 {
     return GetFocus() == Impl_->Window;
-}
-
-void TControl::SetProperty(std::string_view Name, std::string_view Value)
-{
-    const int Number =
-        Name == "Left" || Name == "Top" || Name == "Width" || Name == "Height" ? PropertyNumber(Name, Value) : 0;
-    if (Name == "Left")
-        SetBounds(Number, Top(), Width(), Height());
-    else if (Name == "Top")
-        SetBounds(Left(), Number, Width(), Height());
-    else if (Name == "Width")
-        SetBounds(Left(), Top(), Number, Height());
-    else if (Name == "Height")
-        SetBounds(Left(), Top(), Width(), Number);
-    else
-        TComponent::SetProperty(Name, Value);
 }

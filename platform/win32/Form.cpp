@@ -1,7 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Exceptions.h"
+#include "Backend.h"
 #include "Menu.h"
 #include "Native.h"
 
@@ -36,7 +36,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         // A menu item or its accelerator; the controls report through their own windows.
         if (LParam == 0) {
             if (TMenuItem* Item = Win32::ItemForCommand(LOWORD(WParam)))
-                Win32::RunHandler(Item->OnClick, Item);
+                RunHandler(Item->OnClick, Item);
             return 0;
         }
         break;
@@ -225,64 +225,60 @@ bool TForm::Visible() const
     return IsWindowVisible(Window(*this)) != FALSE;
 }
 
-void TForm::SetProperty(std::string_view Name, std::string_view Value)
+void TForm::SetBorderStyle(TFormBorderStyle Style)
 {
-    HWND Handle = Window(*this);
-    if (Name == "Caption")
-        SetCaption(std::string(Value));
-    else if (Name == "ClientWidth")
-        SetClientSize(PropertyNumber(Name, Value), ClientHeight());
-    else if (Name == "ClientHeight")
-        SetClientSize(ClientWidth(), PropertyNumber(Name, Value));
-    else if (Name == "BorderStyle") {
-        // A single border cannot be dragged to another size.
-        if (Value == "bsSingle")
-            SetStyleBits(Handle, WS_THICKFRAME, 0);
-    } else if (Name == "BorderIcons") {
-        const auto Has = [&](std::string_view Icon) { return Value.find(Icon) != std::string_view::npos; };
-        SetStyleBits(Handle, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-                     (Has("biSystemMenu") ? WS_SYSMENU : 0) | (Has("biMinimize") ? WS_MINIMIZEBOX : 0) |
-                         (Has("biMaximize") ? WS_MAXIMIZEBOX : 0));
-    } else if (Name == "Color") {
-        // The window class paints the button face already; nothing else is offered.
-        if (Value != "clBtnFace")
-            throw Exception(this->Name() + ": colour " + std::string(Value) + " is not offered");
-    } else if (Name == "FontName") {
-        State(Handle).FontName = Widened(Value);
-        UseFont(Handle);
-    } else if (Name == "FontHeight") {
-        State(Handle).FontHeight = PropertyNumber(Name, Value);
-        UseFont(Handle);
-    } else if (Name == "Icon") {
-        TFormState& Form = State(Handle);
-        const std::wstring Resource = Win32::ResourceName(Value);
-        const auto Load = [&](int Size) {
-            return static_cast<HICON>(LoadImageW(Win32::Instance(), Resource.c_str(), IMAGE_ICON, Size, Size, 0));
-        };
-        Form.BigIcon = Load(GetSystemMetrics(SM_CXICON));
-        Form.SmallIcon = Load(GetSystemMetrics(SM_CXSMICON));
-        SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Form.BigIcon));
-        SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Form.SmallIcon));
-    } else
-        TControl::SetProperty(Name, Value);
+    SetStyleBits(Window(*this), WS_THICKFRAME, Style == TFormBorderStyle::bsSizeable ? WS_THICKFRAME : 0);
 }
 
-void TForm::SetReference(std::string_view Name, TComponent* Target)
+void TForm::SetBorderIcons(TBorderIcons Icons)
 {
-    if (Name == "Menu") {
-        Menu_ = dynamic_cast<TMainMenu*>(Target);
-        if (!Menu_)
-            throw Exception(this->Name() + ": Menu is no main menu");
-        HWND Handle = Window(*this);
-        HMENU Old = GetMenu(Handle);
-        SetMenu(Handle, Win32::BuildMenuBar(*Menu_));
+    SetStyleBits(Window(*this), WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                 (Icons.SystemMenu ? WS_SYSMENU : 0) | (Icons.Minimize ? WS_MINIMIZEBOX : 0) |
+                     (Icons.Maximize ? WS_MAXIMIZEBOX : 0));
+}
+
+void TForm::SetColor(TColor Color)
+{
+    SetClassLongPtrW(Window(*this), GCLP_HBRBACKGROUND,
+                     static_cast<LONG_PTR>((Color == TColor::clWindow ? COLOR_WINDOW : COLOR_BTNFACE) + 1));
+    InvalidateRect(Window(*this), nullptr, TRUE);
+}
+
+void TForm::SetFontName(const std::string& Name)
+{
+    State(Window(*this)).FontName = Widened(Name);
+    UseFont(Window(*this));
+}
+
+void TForm::SetFontHeight(int Height)
+{
+    State(Window(*this)).FontHeight = Height;
+    UseFont(Window(*this));
+}
+
+void TForm::SetIcon(const std::string& ResourceName)
+{
+    HWND Handle = Window(*this);
+    TFormState& Form = State(Handle);
+    const std::wstring Resource = Win32::ResourceName(ResourceName);
+    const auto Load = [&](int Size) {
+        return static_cast<HICON>(LoadImageW(Win32::Instance(), Resource.c_str(), IMAGE_ICON, Size, Size, 0));
+    };
+    for (HICON Old : {Form.BigIcon, Form.SmallIcon})
         if (Old)
-            DestroyMenu(Old);
-        FitToClientArea(Handle);
-    } else if (Name == "ActiveControl") {
-        ActiveControl_ = dynamic_cast<TControl*>(Target);
-        if (!ActiveControl_)
-            throw Exception(this->Name() + ": ActiveControl is no control");
-    } else
-        TControl::SetReference(Name, Target);
+            DestroyIcon(Old);
+    Form.BigIcon = Load(GetSystemMetrics(SM_CXICON));
+    Form.SmallIcon = Load(GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Form.BigIcon));
+    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Form.SmallIcon));
+}
+
+void TForm::ShowMenu()
+{
+    HWND Handle = Window(*this);
+    HMENU Old = GetMenu(Handle);
+    SetMenu(Handle, Win32::BuildMenuBar(*Menu_));
+    if (Old)
+        DestroyMenu(Old);
+    FitToClientArea(Handle);
 }

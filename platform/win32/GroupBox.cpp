@@ -16,11 +16,3 @@ void TGroupBox::SetCaption(const std::string& Caption)
 {
     Win32::SetWindowTextBytes(TNativeAccess::Window(*this), Caption);
 }
-
-void TGroupBox::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Caption")
-        SetCaption(std::string(Value));
-    else
-        TControl::SetProperty(Name, Value);
-}

@@ -1,5 +1,6 @@
 #include "ListBox.h"
 
+#include "Backend.h"
 #include "Exceptions.h"
 #include "Native.h"
 
@@ -24,7 +25,7 @@ LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     switch (Message) {
     case WM_LBUTTONDBLCLK: {
         const LRESULT Result = CallWindowProcW(List.Base, Window, Message, WParam, LParam);
-        Win32::RunHandler(List.Owner->OnDblClick, List.Owner);
+        RunHandler(List.Owner->OnDblClick, List.Owner);
         return Result;
     }
     case WM_SETFONT: {
@@ -115,12 +116,4 @@ void TListBox::SetItemHeight(int Height)
 {
     State(Box(*this)).ItemHeight = Height;
     SendMessageW(Box(*this), LB_SETITEMHEIGHT, 0, Height);
-}
-
-void TListBox::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "ItemHeight")
-        SetItemHeight(PropertyNumber(Name, Value));
-    else
-        TControl::SetProperty(Name, Value);
 }

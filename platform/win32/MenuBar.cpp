@@ -1,9 +1,8 @@
 // The window's menu bar built from the menu tree: captions with their access keys, the
 // shortcut's name at the right edge, the glyphs as item bitmaps, the shortcuts as accelerators.
-#include "ImageList.h"
+#include "Backend.h"
 #include "Menu.h"
 #include "Native.h"
-#include "TextRules.h"
 
 #include <map>
 #include <vector>
@@ -46,61 +45,46 @@ WORD VirtualKeyOf(const std::string& Name)
 }
 
 // The glyph drawn over the menu's own colour: its fourth byte holds the drawing's coverage.
-HBITMAP GlyphOf(const TMainMenu& Menu, const TMenuItem& Item)
+HBITMAP LoadGlyph(const std::string& Resource)
 {
-    const int Index = Item.ImageIndex();
-    if (!Menu.Images || Index < 0 || Index >= static_cast<int>(Menu.Images->Images.size()))
+    if (Resource.empty())
         return nullptr;
-    const std::wstring Name = Win32::ResourceName(Menu.Images->Images[static_cast<std::size_t>(Index)]);
-    auto* Source = static_cast<HBITMAP>(
-        LoadImageW(Win32::Instance(), Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!Source)
-        return nullptr;
+    const std::wstring Name = Win32::ResourceName(Resource);
+    auto* Glyph =
+        static_cast<HBITMAP>(LoadImageW(Win32::Instance(), Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     DIBSECTION Section{};
-    if (GetObjectW(Source, sizeof Section, &Section) != sizeof Section || Section.dsBm.bmBitsPixel != 32) {
-        DeleteObject(Source);
+    if (!Glyph || GetObjectW(Glyph, sizeof Section, &Section) != sizeof Section || Section.dsBm.bmBitsPixel != 32) {
+        if (Glyph)
+            DeleteObject(Glyph);
         return nullptr;
     }
     const COLORREF Back = GetSysColor(COLOR_MENU);
-    auto* Pixels = static_cast<BYTE*>(Section.dsBm.bmBits);
-    const auto Blend = [](BYTE Over, BYTE Under, BYTE Alpha) {
-        return static_cast<BYTE>((Over * Alpha + Under * (255 - Alpha) + 127) / 255);
-    };
-    for (LONG i = 0; i < Section.dsBm.bmWidth * Section.dsBm.bmHeight; ++i) {
-        BYTE* Pixel = Pixels + i * 4;
-        const BYTE Alpha = Pixel[3];
-        Pixel[0] = Blend(Pixel[0], GetBValue(Back), Alpha);
-        Pixel[1] = Blend(Pixel[1], GetGValue(Back), Alpha);
-        Pixel[2] = Blend(Pixel[2], GetRValue(Back), Alpha);
+    const BYTE Under[3] = {GetBValue(Back), GetGValue(Back), GetRValue(Back)};
+    auto* Pixel = static_cast<BYTE*>(Section.dsBm.bmBits);
+    for (LONG i = 0; i < Section.dsBm.bmWidth * Section.dsBm.bmHeight; ++i, Pixel += 4) {
+        const unsigned Alpha = Pixel[3];
+        for (int c = 0; c < 3; ++c)
+            Pixel[c] = static_cast<BYTE>((Pixel[c] * Alpha + Under[c] * (255 - Alpha) + 127) / 255);
         Pixel[3] = 0;
     }
-    return Source;
+    return Glyph;
 }
 
-std::vector<std::string> LevelCaptions(const TMenuItem& Parent)
+void AddItems(const TMainMenu& Menu, const TMenuItem& Level, HMENU Into)
 {
-    std::vector<std::string> Captions;
-    for (const TMenuItem* Item : Parent.Items())
-        Captions.push_back(Item->Caption());
-    return WithAccessKeys(Captions);
-}
-
-void AddItems(const TMainMenu& Menu, const TMenuItem& Parent, HMENU Into)
-{
-    const auto Captions = LevelCaptions(Parent);
-    for (std::size_t i = 0; i < Parent.Items().size(); ++i) {
-        TMenuItem* Item = Parent.Items()[i];
-        auto& Native = TNativeAccess::Item(*Item);
+    for (const TShownMenuItem& Shown : ShownItems(Menu, Level)) {
+        auto& Native = TNativeAccess::Item(*Shown.Item);
         Native.Command = NextCommand();
-        Commands()[Native.Command] = Item;
-        std::string Text = Captions[i];
-        if (!Item->ShortCut().empty()) {
-            Text += "\t" + Item->ShortCut();
-            if (const WORD Key = VirtualKeyOf(Item->ShortCut()))
+        Commands()[Native.Command] = Shown.Item;
+        std::string Text = Shown.Caption;
+        if (!Shown.ShortCut.empty()) {
+            // Shown at the right edge; the key itself belongs to the window's accelerators.
+            Text += "\t" + Shown.ShortCut;
+            if (const WORD Key = VirtualKeyOf(Shown.ShortCut))
                 Keys().push_back({FVIRTKEY, Key, static_cast<WORD>(Native.Command)});
         }
         AppendMenuA(Into, MF_STRING, Native.Command, Text.c_str());
-        if ((Native.Glyph = GlyphOf(Menu, *Item))) {
+        if ((Native.Glyph = LoadGlyph(Shown.Glyph))) {
             MENUITEMINFOW Info{};
             Info.cbSize = sizeof Info;
             Info.fMask = MIIM_BITMAP;
@@ -128,14 +112,11 @@ HACCEL Accelerators()
 HMENU BuildMenuBar(const TMainMenu& Menu)
 {
     HMENU Bar = CreateMenu();
-    const TMenuItem& Top = *Menu.Items();
-    const auto Captions = LevelCaptions(Top);
-    for (std::size_t i = 0; i < Top.Items().size(); ++i) {
-        TMenuItem* Item = Top.Items()[i];
+    for (const TShownMenuItem& Shown : ShownItems(Menu, *Menu.Items())) {
         HMENU Popup = CreatePopupMenu();
-        TNativeAccess::Item(*Item).Popup = Popup;
-        AddItems(Menu, *Item, Popup);
-        AppendMenuA(Bar, MF_POPUP, reinterpret_cast<UINT_PTR>(Popup), Captions[i].c_str());
+        TNativeAccess::Item(*Shown.Item).Popup = Popup;
+        AddItems(Menu, *Shown.Item, Popup);
+        AppendMenuA(Bar, MF_POPUP, reinterpret_cast<UINT_PTR>(Popup), Shown.Caption.c_str());
     }
     if (KeyTable())
         DestroyAcceleratorTable(KeyTable());
@@ -143,14 +124,16 @@ HMENU BuildMenuBar(const TMainMenu& Menu)
     return Bar;
 }
 
-void ForgetMenuItem(TMenuItem& Item)
+} // namespace Win32
+
+TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
+
+TMenuItem::~TMenuItem()
 {
-    auto& Native = TNativeAccess::Item(Item);
+    auto& Native = *Impl_;
     Commands().erase(Native.Command);
     std::erase_if(Keys(), [&](const ACCEL& Key) { return Key.cmd == Native.Command; });
     if (Native.Glyph)
         DeleteObject(Native.Glyph);
     Native = {};
 }
-
-} // namespace Win32

@@ -46,14 +46,10 @@ std::string ToRowBytes(std::wstring_view Row);
 // A resource path of the stored layout (":/glyph-open.svg") as the name of the resource
 // script's entry ("GLYPH_OPEN").
 std::wstring ResourceName(std::string_view Path);
-// Runs a handler of the program from a window message, through the application's error box.
-void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // The menu item a WM_COMMAND from a menu or an accelerator names, or null.
 TMenuItem* ItemForCommand(UINT Command);
 // The native menu bar of a menu tree; each item gets its command number and glyph.
 HMENU BuildMenuBar(const TMainMenu& Menu);
-// Drops what BuildMenuBar made for the item.
-void ForgetMenuItem(TMenuItem& Item);
 // The accelerators of the form's menu (the items' shortcuts), for the message loop.
 HACCEL Accelerators();
 

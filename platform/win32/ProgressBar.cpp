@@ -6,7 +6,7 @@
 
 TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 {
-    TNativeAccess::Impl(*this).Window = Win32::CreateControl(PROGRESS_CLASSW, PBS_SMOOTH, 0);
+    TNativeAccess::Impl(*this).Window = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
     Show();
 }
 
@@ -16,24 +16,15 @@ TProgressBar::~TProgressBar() = default;
 void TProgressBar::Show()
 {
     HWND Bar = TNativeAccess::Window(*this);
+    const auto Style = static_cast<DWORD>(GetWindowLongW(Bar, GWL_STYLE));
+    if (((Style & PBS_SMOOTH) != 0) != Smooth_) {
+        SetWindowLongW(Bar, GWL_STYLE, static_cast<LONG>(Smooth_ ? Style | PBS_SMOOTH : Style & ~PBS_SMOOTH));
+        InvalidateRect(Bar, nullptr, TRUE);
+    }
     PBRANGE Range{};
     SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
     if (Range.iLow != Min_ || Range.iHigh != Max_)
         SendMessageW(Bar, PBM_SETRANGE32, static_cast<WPARAM>(Min_), Max_);
     if (SendMessageW(Bar, PBM_GETPOS, 0, 0) != Position_)
         SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
-}
-
-void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Min")
-        SetMin(PropertyNumber(Name, Value));
-    else if (Name == "Max")
-        SetMax(PropertyNumber(Name, Value));
-    else if (Name == "Position")
-        SetPosition(PropertyNumber(Name, Value));
-    else if (Name == "Smooth")
-        ; // the bar is created smooth
-    else
-        TControl::SetProperty(Name, Value);
 }

@@ -4,10 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +57,90 @@ bool MarkShowsThrough(int Replaced, int Other)
     return false;
 }
 
+// Spaces, tabs, newlines and backslashes in the mount table are written as octal escapes.
+std::string Unescaped(const std::string& Field)
+{
+    std::string Text;
+    for (std::size_t i = 0; i < Field.size(); ++i) {
+        if (Field[i] == '\\' && i + 3 < Field.size()) {
+            Text += static_cast<char>((Field[i + 1] - '0') * 64 + (Field[i + 2] - '0') * 8 + (Field[i + 3] - '0'));
+            i += 3;
+        } else
+            Text += Field[i];
+    }
+    return Text;
+}
+
+// The text of a file the kernel writes for us (/proc), empty when it cannot be read.
+std::string KernelText(const std::string& Path)
+{
+    std::string Text;
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return Text;
+    char Piece[4096];
+    ssize_t Got;
+    while ((Got = ::read(Fd, Piece, sizeof Piece)) > 0 || (Got < 0 && errno == EINTR))
+        Text.append(Piece, static_cast<std::size_t>(Got > 0 ? Got : 0));
+    ::close(Fd);
+    return Text;
+}
+
+std::string MountIdOf(int Fd)
+{
+    std::istringstream Info(KernelText("/proc/self/fdinfo/" + std::to_string(Fd)));
+    std::string Key, Value;
+    while (Info >> Key >> Value)
+        if (Key == "mnt_id:")
+            return Value;
+    return {};
+}
+
+// The file a FUSE pass-through such as bindfs serves at Fd, when the server names a folder as
+// its source (as bindfs does): the same path below that folder. It needs no attributes, so it
+// holds where the server passes none (bindfs --xattr-none).
+std::optional<std::string> PassedThrough(int Fd)
+{
+    constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
+    struct statfs Where {};
+    if (::fstatfs(Fd, &Where) != 0 || Where.f_type != FuseMagic)
+        return std::nullopt;
+    const std::string Id = MountIdOf(Fd);
+    char Link[4096];
+    const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Link, sizeof Link);
+    if (Id.empty() || Length <= 0 || Length == static_cast<ssize_t>(sizeof Link))
+        return std::nullopt;
+    const std::string Path(Link, static_cast<std::size_t>(Length));
+    std::istringstream Table(KernelText("/proc/self/mountinfo"));
+    std::string Line;
+    while (std::getline(Table, Line)) {
+        std::istringstream Fields(Line);
+        std::string MountId, Parent, Device, Root, At, Field;
+        Fields >> MountId >> Parent >> Device >> Root >> At;
+        if (MountId != Id)
+            continue;
+        while (Fields >> Field && Field != "-")
+            ;
+        std::string Type, Source;
+        Fields >> Type >> Source;
+        Root = Unescaped(Root);
+        At = Unescaped(At);
+        Source = Unescaped(Source);
+        const bool Fuse = Type == "fuse" || Type.rfind("fuse.", 0) == 0;
+        if (!Fuse || Source.empty() || Source[0] != '/' || Path.compare(0, At.size(), At) != 0)
+            return std::nullopt;
+        const std::string Below = (Root == "/" ? "" : Root) + Path.substr(At == "/" ? 0 : At.size());
+        return Source + Below;
+    }
+    return std::nullopt;
+}
+
+bool IsFileAt(const std::optional<std::string>& Path, const struct stat& File)
+{
+    struct stat There {};
+    return Path && ::stat(Path->c_str(), &There) == 0 && There.st_dev == File.st_dev && There.st_ino == File.st_ino;
+}
+
 } // namespace
 
 bool SameFileBehind(int Replaced, int Other)
@@ -64,5 +153,6 @@ bool SameFileBehind(int Replaced, int Other)
     // Only a file of bytes can be an archive reached another way; devices keep no attributes.
     if (!S_ISREG(A.st_mode) || !S_ISREG(B.st_mode))
         return false;
-    return MarkShowsThrough(Replaced, Other);
+    return MarkShowsThrough(Replaced, Other) || IsFileAt(PassedThrough(Replaced), B) ||
+           IsFileAt(PassedThrough(Other), A);
 }

@@ -3,6 +3,7 @@
 // before a byte of it changes; an identical copy is another file and is replaced.
 #include "Application.h"
 #include "CaseName.h"
+#include "Exceptions.h"
 #include "Extraction.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum class TSecondMount { Bind, Overlay, Bindfs };
+enum class TSecondMount { Bind, Overlay, Bindfs, BindfsWithoutAttributes };
 
 struct TAliasCase {
     const char* Name;
@@ -31,15 +32,21 @@ void PrintTo(const TAliasCase& Case, std::ostream* Out)
 }
 
 // real/ holds the archive and an identical copy; bind/ is a bind mount and view/ a bindfs view
-// of it. lower/ holds the same two files as the lower layer of merged/.
+// of it (with or without extended attributes passed through). lower/ holds the same two files as the lower layer of merged/.
 const TAliasCase AliasCases[] = {
     {"the archive through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/a.pak", true},
     {"the archive through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/a.pak", true},
     {"the bindfs view opened, the real file as destination", TSecondMount::Bindfs, "view/a.pak", "real/a.pak", true},
     {"the overlay's merged file opened, its lower file as destination", TSecondMount::Overlay, "merged/a.pak",
      "lower/a.pak", true},
+    {"the archive through bindfs that passes no attributes", TSecondMount::BindfsWithoutAttributes, "real/a.pak",
+     "view/a.pak", true},
+    {"the view of bindfs that passes no attributes opened, the real file as destination",
+     TSecondMount::BindfsWithoutAttributes, "view/a.pak", "real/a.pak", true},
     {"an identical copy through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/copy.pak", false},
     {"an identical copy through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/copy.pak", false},
+    {"an identical copy through bindfs that passes no attributes", TSecondMount::BindfsWithoutAttributes,
+     "real/a.pak", "view/copy.pak", false},
     {"an identical copy beside the overlay's lower file", TSecondMount::Overlay, "merged/a.pak", "lower/copy.pak",
      false},
     // Writing the merged path copies the file up first: the lower file, the archive, stays.
@@ -56,31 +63,56 @@ std::string Archive()
     return Pak.Bytes();
 }
 
+// The folders and mounts of a case; files anyone may write, so that a user without privileges
+// meets the same files.
+struct TAliasScene {
+    TScratchDir Dir;
+    TMounts Mounts;
+    TMountResult Mounted;
+
+    explicit TAliasScene(TSecondMount Mount)
+    {
+        for (const char* Folder : {"real", "bind", "view", "lower", "upper", "work", "merged"})
+            ::mkdir((Dir / Folder).c_str(), 0755);
+        for (const char* Folder : {"real", "lower"})
+            for (const char* Name : {"/a.pak", "/copy.pak"}) {
+                WriteFile(Dir / Folder + Name, Archive());
+                ::chmod((Dir / Folder + Name).c_str(), 0666);
+            }
+        switch (Mount) {
+        case TSecondMount::Bind:
+            Mounted = Mounts.Bind(Dir / "real", Dir / "bind");
+            break;
+        case TSecondMount::Overlay:
+            Mounted = Mounts.Overlay(Dir / "lower", Dir / "upper", Dir / "work", Dir / "merged");
+            break;
+        case TSecondMount::Bindfs:
+            Mounted = Mounts.Serve({"bindfs", "-f", Dir / "real", Dir / "view"}, Dir / "view");
+            break;
+        case TSecondMount::BindfsWithoutAttributes:
+            Mounted = Mounts.Serve({"bindfs", "-f", "--xattr-none", Dir / "real", Dir / "view"}, Dir / "view");
+            break;
+        }
+    }
+
+    // Where the archive's own bytes are, whatever path it was opened by.
+    std::string ArchiveBytes(const TAliasCase& Case) const
+    {
+        return ReadFile(Dir / (Case.Mount == TSecondMount::Overlay ? "lower" : "real") + "/a.pak");
+    }
+};
+
+const std::string OwnArchive = "Cannot extract a file over its own archive: choose another destination";
+
 class ExtractionThroughASecondMount : public ::testing::TestWithParam<TAliasCase> {};
 
 TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
 {
     const auto& Case = GetParam();
-    TScratchDir Dir;
-    for (const char* Folder : {"real", "bind", "view", "lower", "upper", "work", "merged"})
-        ASSERT_EQ(::mkdir((Dir / Folder).c_str(), 0755), 0);
-    for (const char* Folder : {"real", "lower"}) {
-        WriteFile(Dir / Folder + "/a.pak", Archive());
-        WriteFile(Dir / Folder + "/copy.pak", Archive());
-    }
-    TMounts Mounts;
-    switch (Case.Mount) {
-    case TSecondMount::Bind:
-        MOUNT_OR_SKIP(Mounts.Bind(Dir / "real", Dir / "bind"));
-        break;
-    case TSecondMount::Overlay:
-        MOUNT_OR_SKIP(Mounts.Overlay(Dir / "lower", Dir / "upper", Dir / "work", Dir / "merged"));
-        break;
-    case TSecondMount::Bindfs:
-        MOUNT_OR_SKIP(Mounts.Serve({"bindfs", "-f", Dir / "real", Dir / "view"}, Dir / "view"));
-        break;
-    }
-    // The two paths are told apart by the system: the check has more to do than compare them.
+    TAliasScene Scene(Case.Mount);
+    MOUNT_OR_SKIP(Scene.Mounted);
+    const auto& Dir = Scene.Dir;
+    // The system tells the two paths apart: the check has more to do than compare them.
     struct stat Opened {}, Written {};
     ASSERT_EQ(::stat((Dir / Case.Archive).c_str(), &Opened), 0);
     ASSERT_EQ(::stat((Dir / Case.Destination).c_str(), &Written), 0);
@@ -94,16 +126,35 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
     Application->Dispatch([&](TObject*) { ExtractEntry(Dir / Case.Archive, 1, Dir / Case.Destination, Bar); },
                           nullptr);
 
-    const std::string Real = Case.Mount == TSecondMount::Overlay ? "lower" : "real";
-    EXPECT_EQ(ReadFile(Dir / Real + "/a.pak"), Archive());
+    EXPECT_EQ(Scene.ArchiveBytes(Case), Archive());
     if (Case.Refused) {
-        EXPECT_EQ(TextsOf(User.Boxes),
-                  std::vector<std::string>{"Cannot extract a file over its own archive: choose another destination."});
+        EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{OwnArchive + "."});
     } else {
         EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{});
         EXPECT_EQ(ReadFile(Dir / Case.Destination), Entry);
     }
     EXPECT_EQ(OpenDescriptors(), Descriptors);
+}
+
+// A user without privileges has no attribute namespace but their own to mark files with.
+TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElseForAUserWithoutPrivileges)
+{
+    const auto& Case = GetParam();
+    TAliasScene Scene(Case.Mount);
+    MOUNT_OR_SKIP(Scene.Mounted);
+    const auto& Dir = Scene.Dir;
+    enum { Refused = 1, Extracted = 2, OtherError = 3 };
+    const int Outcome = RunUnprivileged([&] {
+        TProgressBar Bar(nullptr);
+        try {
+            ExtractEntry(Dir / Case.Archive, 1, Dir / Case.Destination, Bar);
+        } catch (const Exception& Error) {
+            return Error.Message() == OwnArchive ? Refused : OtherError;
+        }
+        return ReadFile(Dir / Case.Destination) == Entry ? Extracted : OtherError;
+    });
+    EXPECT_EQ(Outcome, Case.Refused ? Refused : Extracted);
+    EXPECT_EQ(Scene.ArchiveBytes(Case), Archive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Aliases, ExtractionThroughASecondMount, ::testing::ValuesIn(AliasCases),

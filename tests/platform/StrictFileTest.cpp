@@ -72,6 +72,14 @@ const TFailureCase FailureCases[] = {
          TStrictFile::Create(Dir / "fifo");
      },
      5, "File access denied"},
+    // A terminal nobody types into would make the read wait.
+    {"a device with nothing to read yet",
+     [](auto&) {
+         auto File = TStrictFile::OpenExisting("/dev/ptmx");
+         char Buffer[12];
+         File.ReadExactly(Buffer, 12);
+     },
+     5, "File access denied"},
     {"a read beyond the end",
      [](auto& Dir) {
          auto File = TStrictFile::OpenExisting(Sample(Dir));

@@ -50,8 +50,22 @@ int PropertyNumber(std::string_view Name, std::string_view Value)
     int Number = 0;
     const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Number);
     if (Error != std::errc() || End != Value.data() + Value.size())
-        throw Exception("Invalid property value for " + std::string(Name) + ": " + std::string(Value));
+        InvalidPropertyValue(Name, Value);
     return Number;
+}
+
+bool PropertyBoolean(std::string_view Name, std::string_view Value)
+{
+    if (Value == "True")
+        return true;
+    if (Value == "False")
+        return false;
+    InvalidPropertyValue(Name, Value);
+}
+
+void InvalidPropertyValue(std::string_view Name, std::string_view Value)
+{
+    throw Exception("Invalid property value for " + std::string(Name) + ": " + std::string(Value));
 }
 
 void UnknownProperty(const TComponent& Component, std::string_view Name)
@@ -60,22 +74,3 @@ void UnknownProperty(const TComponent& Component, std::string_view Name)
 }
 
 TImageList::TImageList(TComponent* Owner) : TComponent(Owner) {}
-
-void TImageList::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Width")
-        Width = PropertyNumber(Name, Value);
-    else if (Name == "Height")
-        Height = PropertyNumber(Name, Value);
-    else if (Name == "Bitmap") {
-        // Resource names separated by "|".
-        Images.clear();
-        std::size_t From = 0;
-        while (From <= Value.size()) {
-            const auto Bar = std::min(Value.find('|', From), Value.size());
-            Images.emplace_back(Value.substr(From, Bar - From));
-            From = Bar + 1;
-        }
-    } else
-        TComponent::SetProperty(Name, Value);
-}

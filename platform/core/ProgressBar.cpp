@@ -34,3 +34,9 @@ void TProgressBar::StepBy(int Delta)
     // Widened first: a step near the ends of int must not wrap around.
     SetPosition(static_cast<int>(std::clamp<long long>(static_cast<long long>(Position_) + Delta, Min_, Max_)));
 }
+
+void TProgressBar::SetSmooth(bool Smooth)
+{
+    Smooth_ = Smooth;
+    Show();
+}

@@ -40,6 +40,9 @@ private:
 
 // Reads a whole number from stored text, or throws Exception naming the property.
 int PropertyNumber(std::string_view Name, std::string_view Value);
+// Reads "True" or "False", or throws Exception naming the property.
+bool PropertyBoolean(std::string_view Name, std::string_view Value);
+[[noreturn]] void InvalidPropertyValue(std::string_view Name, std::string_view Value);
 [[noreturn]] void UnknownProperty(const TComponent& Component, std::string_view Name);
 
 struct TNativeAccess; // gives the platform's implementation its own view of a control
@@ -52,12 +55,17 @@ public:
     void SetParent(TControl* Parent);
     TControl* Parent() const { return Parent_; }
     void SetBounds(int Left, int Top, int Width, int Height);
+    void SetLeft(int Left);
+    void SetTop(int Top);
+    void SetWidth(int Width);
+    void SetHeight(int Height);
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
     void SetFocus();
     bool Focused() const;
+    // Left, Top, Width, Height.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
     struct TImpl;

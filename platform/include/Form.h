@@ -27,6 +27,16 @@ struct TFormLayout {
 
 using THandlerTable = std::vector<std::pair<std::string_view, TNotifyEvent>>;
 
+// A single border cannot be dragged to another size.
+enum class TFormBorderStyle { bsSizeable, bsSingle };
+struct TBorderIcons {
+    bool SystemMenu = false;
+    bool Minimize = false;
+    bool Maximize = false;
+};
+// The window's background: the system's colour of buttons, or of windows.
+enum class TColor { clBtnFace, clWindow };
+
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* Owner);
@@ -45,7 +55,20 @@ public:
     void Close();
     bool Visible() const;
 
+    void SetBorderStyle(TFormBorderStyle Style);
+    void SetBorderIcons(TBorderIcons Icons);
+    void SetColor(TColor Color);
+    void SetFontName(const std::string& Name);
+    // In pixels.
+    void SetFontHeight(int Height);
+    // The name of a picture in the program's resources.
+    void SetIcon(const std::string& ResourceName);
+
+    // Caption, ClientWidth, ClientHeight, BorderStyle ("bsSingle"), BorderIcons
+    // ("biSystemMenu,biMinimize"), Color ("clBtnFace"), FontName, FontHeight, Icon; and those of
+    // every control.
     void SetProperty(std::string_view Name, std::string_view Value) override;
+    // Menu (a main menu) and ActiveControl (a control).
     void SetReference(std::string_view Name, TComponent* Target) override;
 
 protected:
@@ -64,6 +87,8 @@ protected:
 
 private:
     [[noreturn]] void MissingComponent(std::string_view Name) const;
+    // Gives the window the menu bar of Menu_ (its items, glyphs and shortcuts).
+    void ShowMenu();
     TMainMenu* Menu_ = nullptr;
     TControl* ActiveControl_ = nullptr;
 };

@@ -7,5 +7,6 @@ public:
     explicit TGroupBox(TComponent* Owner);
     std::string Caption() const;
     void SetCaption(const std::string& Caption);
+    // Caption; and those of every control.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 };

@@ -21,6 +21,7 @@ public:
     void SetItemIndex(int Index);
     int ItemHeight() const;
     void SetItemHeight(int Height);
+    // ItemHeight; and those of every control.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
     // Runs on a double-click anywhere in the list, on a row or below the rows.

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <memory>
 
-TApplication* Application = nullptr;
-
 namespace {
 
 std::unique_ptr<QApplication> Toolkit;
@@ -65,12 +63,6 @@ TApplication::~TApplication()
     Toolkit.reset();
 }
 
-void TApplication::AddForm(TForm* Form)
-{
-    if (!MainForm_)
-        MainForm_ = Form;
-}
-
 void TApplication::Run()
 {
     if (!MainForm_)
@@ -96,17 +88,4 @@ void TApplication::ShowException(const std::exception& Error)
     Box.exec();
     if (WasActive)
         WasActive->activateWindow();
-}
-
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
-{
-    if (!Handler)
-        return;
-    try {
-        Handler(Sender);
-    } catch (const std::exception& Error) {
-        HandleException(Error);
-    } catch (...) {
-        HandleException(Exception("Unexpected error"));
-    }
 }

@@ -1,5 +1,3 @@
-#include "Application.h"
-#include "Exceptions.h"
 #include "Form.h"
 #include "NativeAccess.h"
 
@@ -19,11 +17,6 @@ QWidget* ClientAreaOf(const TControl& Control)
     if (auto* Window = qobject_cast<QMainWindow*>(Widget))
         return Window->centralWidget();
     return Widget;
-}
-
-void RunHandler(const TNotifyEvent& Handler, TObject* Sender)
-{
-    Application->Dispatch(Handler, Sender);
 }
 
 QString FromBytes(std::string_view Bytes)
@@ -58,6 +51,23 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     Impl_->Widget->setGeometry(Left, Top, Width, Height);
 }
 
+void TControl::SetLeft(int Left)
+{
+    Impl_->Widget->move(Left, Impl_->Widget->y());
+}
+void TControl::SetTop(int Top)
+{
+    Impl_->Widget->move(Impl_->Widget->x(), Top);
+}
+void TControl::SetWidth(int Width)
+{
+    Impl_->Widget->resize(Width, Impl_->Widget->height());
+}
+void TControl::SetHeight(int Height)
+{
+    Impl_->Widget->resize(Impl_->Widget->width(), Height);
+}
+
 int TControl::Left() const
 {
     return Impl_->Widget->x();
@@ -81,21 +91,4 @@ void TControl::SetFocus()
 bool TControl::Focused() const
 {
     return Impl_->Widget->hasFocus();
-}
-
-void TControl::SetProperty(std::string_view Name, std::string_view Value)
-{
-    QWidget* Widget = Impl_->Widget;
-    const int Number =
-        Name == "Left" || Name == "Top" || Name == "Width" || Name == "Height" ? PropertyNumber(Name, Value) : 0;
-    if (Name == "Left")
-        Widget->move(Number, Widget->y());
-    else if (Name == "Top")
-        Widget->move(Widget->x(), Number);
-    else if (Name == "Width")
-        Widget->resize(Number, Widget->height());
-    else if (Name == "Height")
-        Widget->resize(Widget->width(), Number);
-    else
-        TComponent::SetProperty(Name, Value);
 }

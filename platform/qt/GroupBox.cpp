@@ -47,11 +47,3 @@ void TGroupBox::SetCaption(const std::string& Caption)
 {
     Frame(*this)->setTitle(QString::fromStdString(Caption));
 }
-
-void TGroupBox::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Caption")
-        SetCaption(std::string(Value));
-    else
-        TControl::SetProperty(Name, Value);
-}

@@ -116,11 +116,3 @@ void TListBox::SetItemHeight(int Height)
     Rows(*this).Height = Height;
     List(*this)->doItemsLayout();
 }
-
-void TListBox::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "ItemHeight")
-        SetItemHeight(PropertyNumber(Name, Value));
-    else
-        TControl::SetProperty(Name, Value);
-}

@@ -1,10 +1,6 @@
 #include "Menu.h"
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "ImageList.h"
 #include "NativeAccess.h"
-#include "TextRules.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -19,93 +15,25 @@ TMenuItem::~TMenuItem()
     delete Impl_->Menu.data();
 }
 
-void TMenuItem::SetCaption(const std::string& Caption)
-{
-    Caption_ = Caption;
-}
-
-void TMenuItem::SetShortCut(const std::string& ShortCut)
-{
-    ShortCut_ = ShortCut;
-}
-
-void TMenuItem::SetImageIndex(int Index)
-{
-    ImageIndex_ = Index;
-}
-
-void TMenuItem::Add(TMenuItem* Item)
-{
-    Item->Parent_ = this;
-    Items_.push_back(Item);
-}
-
-void TMenuItem::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TMenuItem::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Caption")
-        SetCaption(std::string(Value));
-    else if (Name == "ShortCut")
-        SetShortCut(std::string(Value));
-    else if (Name == "ImageIndex")
-        SetImageIndex(PropertyNumber(Name, Value));
-    else
-        TComponent::SetProperty(Name, Value);
-}
-
-TMainMenu::TMainMenu(TComponent* Owner) : TComponent(Owner), Items_(new TMenuItem(this)) {}
-
-TMainMenu::~TMainMenu() = default;
-
-void TMainMenu::SetReference(std::string_view Name, TComponent* Target)
-{
-    if (Name != "Images")
-        return TComponent::SetReference(Name, Target);
-    Images = dynamic_cast<TImageList*>(Target);
-    if (!Images)
-        throw Exception(this->Name() + ": Images is no image list");
-}
-
 namespace {
 
-std::vector<std::string> LevelCaptions(const TMenuItem& Parent)
+void AddItems(const TMainMenu& Menu, const TMenuItem& Level, QMenu& Into, QMainWindow& Window)
 {
-    std::vector<std::string> Captions;
-    for (const TMenuItem* Item : Parent.Items())
-        Captions.push_back(Item->Caption());
-    return WithAccessKeys(Captions);
-}
-
-QIcon GlyphOf(const TMainMenu& Menu, const TMenuItem& Item)
-{
-    const int Index = Item.ImageIndex();
-    if (!Menu.Images || Index < 0 || Index >= static_cast<int>(Menu.Images->Images.size()))
-        return {};
-    return QIcon(QString::fromStdString(Menu.Images->Images[static_cast<std::size_t>(Index)]));
-}
-
-void AddItems(const TMainMenu& Menu, const TMenuItem& Parent, QMenu& Into, QMainWindow& Window)
-{
-    const auto Captions = LevelCaptions(Parent);
-    for (std::size_t i = 0; i < Parent.Items().size(); ++i) {
-        TMenuItem* Item = Parent.Items()[i];
-        QString Text = QString::fromStdString(Captions[i]);
-        if (!Item->ShortCut().empty()) {
+    for (const auto& Shown : ShownItems(Menu, Level)) {
+        TMenuItem* Item = Shown.Item;
+        QString Text = QString::fromStdString(Shown.Caption);
+        if (!Shown.ShortCut.empty()) {
             // Shown at the right edge; the key itself belongs to the window (below).
-            Text += '\t' + QString::fromStdString(Item->ShortCut());
-            auto* Key = new QShortcut(QKeySequence(QString::fromStdString(Item->ShortCut())), &Window);
+            Text += '\t' + QString::fromStdString(Shown.ShortCut);
+            auto* Key = new QShortcut(QKeySequence(QString::fromStdString(Shown.ShortCut)), &Window);
             QObject::connect(Key, &QShortcut::activated, Key, [Item] {
                 // A key pressed in a pulled-down menu belongs to that menu.
                 if (!QApplication::activePopupWidget())
                     RunHandler(Item->OnClick, Item);
             });
         }
-        QAction* Action = Into.addAction(GlyphOf(Menu, *Item), Text);
+        const QIcon Glyph = Shown.Glyph.empty() ? QIcon() : QIcon(QString::fromStdString(Shown.Glyph));
+        QAction* Action = Into.addAction(Glyph, Text);
         TNativeAccess::Item(*Item).Action = Action;
         QObject::connect(Action, &QAction::triggered, Action, [Item] { RunHandler(Item->OnClick, Item); });
     }
@@ -117,13 +45,10 @@ void BuildMenuBar(const TMainMenu& Menu, QMainWindow& Window)
 {
     QMenuBar* Bar = Window.menuBar();
     Bar->clear();
-    const TMenuItem& Top = *Menu.Items();
-    const auto Captions = LevelCaptions(Top);
-    for (std::size_t i = 0; i < Top.Items().size(); ++i) {
-        TMenuItem* Item = Top.Items()[i];
-        QMenu* Popup = Bar->addMenu(QString::fromStdString(Captions[i]));
+    for (const auto& Shown : ShownItems(Menu, *Menu.Items())) {
+        QMenu* Popup = Bar->addMenu(QString::fromStdString(Shown.Caption));
         Popup->setFont(Window.font());
-        TNativeAccess::Item(*Item).Menu = Popup;
-        AddItems(Menu, *Item, *Popup, Window);
+        TNativeAccess::Item(*Shown.Item).Menu = Popup;
+        AddItems(Menu, *Shown.Item, *Popup, Window);
     }
 }

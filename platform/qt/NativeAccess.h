@@ -1,5 +1,6 @@
 #pragma once
 // The implementation's (and the tests') view of the toolkit objects behind the components.
+#include "Backend.h"
 #include "Component.h"
 #include "Menu.h"
 
@@ -25,8 +26,6 @@ struct TNativeAccess {
 
 // The widget controls are placed in: a form's client area, or the control itself.
 QWidget* ClientAreaOf(const TControl& Control);
-// Runs a handler of the program from a toolkit event, through the application's error box.
-void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // 8-bit text shown one character per byte, and back.
 QString FromBytes(std::string_view Bytes);
 std::string ToBytes(const QString& Text);

@@ -42,19 +42,3 @@ void TProgressBar::Show()
     if (Filled(Widget->value()) != Filled(Value))
         Widget->setValue(Value);
 }
-
-void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
-{
-    if (Name == "Min")
-        SetMin(PropertyNumber(Name, Value));
-    else if (Name == "Max")
-        SetMax(PropertyNumber(Name, Value));
-    else if (Name == "Position")
-        SetPosition(PropertyNumber(Name, Value));
-    else if (Name == "Smooth")
-        ; // the toolkit's bar is continuous already
-    else {
-        TControl::SetProperty(Name, Value);
-        Show();
-    }
-}

@@ -1,0 +1,108 @@
+// The stored layout's reader and the classes it may name.
+#include "Form.h"
+
+#include "Exceptions.h"
+#include "GroupBox.h"
+#include "ImageList.h"
+#include "ListBox.h"
+#include "Menu.h"
+#include "OpenDialog.h"
+#include "ProgressBar.h"
+
+namespace {
+
+TComponent* CreateComponent(std::string_view ClassName, TComponent* Owner)
+{
+    if (ClassName == "TGroupBox")
+        return new TGroupBox(Owner);
+    if (ClassName == "TListBox")
+        return new TListBox(Owner);
+    if (ClassName == "TProgressBar")
+        return new TProgressBar(Owner);
+    if (ClassName == "TMainMenu")
+        return new TMainMenu(Owner);
+    if (ClassName == "TMenuItem")
+        return new TMenuItem(Owner);
+    if (ClassName == "TOpenDialog")
+        return new TOpenDialog(Owner);
+    if (ClassName == "TImageList")
+        return new TImageList(Owner);
+    throw Exception("Class " + std::string(ClassName) + " not found");
+}
+
+bool IsEvent(std::string_view Name)
+{
+    return Name.substr(0, 2) == "On";
+}
+
+// Properties that name another component, resolved once all of them exist.
+bool IsReference(std::string_view Name)
+{
+    return Name == "Menu" || Name == "ActiveControl" || Name == "Images";
+}
+
+void BindEvent(TComponent& Component, std::string_view Event, const TNotifyEvent& Handler)
+{
+    if (auto* Item = dynamic_cast<TMenuItem*>(&Component); Item && Event == "OnClick")
+        Item->OnClick = Handler;
+    else if (auto* List = dynamic_cast<TListBox*>(&Component); List && Event == "OnDblClick")
+        List->OnDblClick = Handler;
+    else
+        UnknownProperty(Component, Event);
+}
+
+} // namespace
+
+void TForm::MissingComponent(std::string_view Name) const
+{
+    throw Exception(this->Name() + ": the layout has no component " + std::string(Name));
+}
+
+void TForm::ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers)
+{
+    const auto HandlerNamed = [&](std::string_view Name) -> const TNotifyEvent& {
+        for (const auto& [HandlerName, Handler] : Handlers)
+            if (HandlerName == Name)
+                return Handler;
+        throw Exception(this->Name() + ": no handler " + std::string(Name));
+    };
+    const auto Find = [&](std::string_view Name) -> TComponent* {
+        if (Name == this->Name())
+            return this;
+        if (TComponent* Found = FindComponent(Name))
+            return Found;
+        MissingComponent(Name);
+    };
+
+    std::vector<std::pair<TComponent*, const TPropertyList*>> Created;
+    for (const auto& Entry : Layout.Components) {
+        TComponent* Component = CreateComponent(Entry.ClassName, this);
+        Component->SetName(std::string(Entry.Name));
+        if (!Entry.Parent.empty() && Entry.Parent != this->Name()) {
+            TComponent* Parent = Find(Entry.Parent);
+            auto* Item = dynamic_cast<TMenuItem*>(Component);
+            if (Item && dynamic_cast<TMainMenu*>(Parent))
+                static_cast<TMainMenu*>(Parent)->Items()->Add(Item);
+            else if (Item && dynamic_cast<TMenuItem*>(Parent))
+                static_cast<TMenuItem*>(Parent)->Add(Item);
+            else if (auto* Control = dynamic_cast<TControl*>(Component); Control && dynamic_cast<TControl*>(Parent))
+                Control->SetParent(static_cast<TControl*>(Parent));
+            else
+                throw Exception(std::string(Entry.Name) + " cannot sit in " + std::string(Entry.Parent));
+        } else if (auto* Control = dynamic_cast<TControl*>(Component))
+            Control->SetParent(this);
+        Created.emplace_back(Component, &Entry.Properties);
+    }
+    Created.emplace_back(this, &Layout.Properties);
+
+    for (const auto& [Component, Properties] : Created)
+        for (const auto& [Name, Value] : *Properties)
+            if (IsEvent(Name))
+                BindEvent(*Component, Name, HandlerNamed(Value));
+            else if (!IsReference(Name))
+                Component->SetProperty(Name, Value);
+    for (const auto& [Component, Properties] : Created)
+        for (const auto& [Name, Value] : *Properties)
+            if (IsReference(Name))
+                Component->SetReference(Name, Find(Value));
+}

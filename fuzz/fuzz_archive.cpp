@@ -4,9 +4,9 @@
 #include "Exceptions.h"
 #include "Extraction.h"
 #include "GroupBox.h"
+#include "Headless.h"
 #include "Listing.h"
 #include "ProgressBar.h"
-#include "StandIns.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -262,7 +262,7 @@ void CheckListing(const TView& View, TListBox& List, TGroupBox& Frame, TProgress
         }
     }
 
-    StandIn::ClearMessages();
+    Headless::ClearShownBoxes();
     const TOutcome Got = OutcomeOf([&] { ListArchive(Scratch.Pak, List, Frame, Bar); });
     REQUIRE(SameFdCount(OpenFdsBetweenCalls));
     REQUIRE(Got == Expected);
@@ -270,17 +270,17 @@ void CheckListing(const TView& View, TListBox& List, TGroupBox& Frame, TProgress
     RequireBarInRange(Bar);
     REQUIRE(Bar.Max() == Max);
 
-    const auto& Messages = StandIn::Messages();
+    const auto& Messages = Headless::ShownBoxes();
     if (!View.HeaderReadable) {
-        REQUIRE(Messages.size() == 1 && !Messages[0].Box);
+        REQUIRE(Messages.size() == 1 && Messages[0].Kind == Headless::TBoxKind::SimpleMessage);
         REQUIRE(Frame.Caption() == CaptionBefore);
     } else {
         REQUIRE(Messages.size() == (View.Signed ? 0u : 1u));
-        REQUIRE(View.Signed || Messages[0].Box);
+        REQUIRE(View.Signed || Messages[0].Kind == Headless::TBoxKind::MessageBox);
         REQUIRE(Frame.Caption() == Scratch.Pak);
     }
 
-    const auto& Handed = StandIn::HandedTexts(List);
+    const auto& Handed = Headless::HandedTexts(List);
     REQUIRE(List.Count() <= std::max(View.Count, 0));
     REQUIRE(List.Count() == Rows);
     REQUIRE(static_cast<std::int64_t>(Handed.size()) == Rows);
@@ -317,11 +317,11 @@ void CheckExtraction(const TView& View, std::int32_t Position, const std::string
         }
     }
 
-    StandIn::ClearMessages();
+    Headless::ClearShownBoxes();
     const TOutcome Got = OutcomeOf([&] { ExtractEntry(Scratch.Pak, Position, DestPath, Bar); });
     REQUIRE(SameFdCount(OpenFdsBetweenCalls));
     REQUIRE(Got == Expected);
-    REQUIRE(StandIn::Messages().empty());
+    REQUIRE(Headless::ShownBoxes().empty());
     RequireArchiveUntouched(View);
     RequireBarInRange(Bar);
     if (OntoArchive)
@@ -347,7 +347,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     MakeScratch();
     // The archive must be closed while a message is on screen.
-    StandIn::OnMessage = [] { REQUIRE(SameFdCount(OpenFdsBetweenCalls)); };
+    Headless::OnBox = [](const auto&) { REQUIRE(SameFdCount(OpenFdsBetweenCalls)); };
     return 0;
 }
 

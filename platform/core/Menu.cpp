@@ -47,8 +47,7 @@ std::vector<TShownMenuItem> ShownItems(const TMainMenu& Menu, const TMenuItem& L
     for (std::size_t i = 0; i < Level.Items().size(); ++i) {
         TMenuItem* Item = Level.Items()[i];
         const int Index = Item->ImageIndex();
-        const bool HasGlyph =
-            Menu.Images && Index >= 0 && Index < static_cast<int>(Menu.Images->Images.size());
+        const bool HasGlyph = Menu.Images && Index >= 0 && Index < static_cast<int>(Menu.Images->Images.size());
         Shown.push_back({Item, Captions[i], Item->ShortCut(),
                          HasGlyph ? Menu.Images->Images[static_cast<std::size_t>(Index)] : std::string()});
     }

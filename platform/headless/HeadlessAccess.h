@@ -3,6 +3,7 @@
 #include "Component.h"
 #include "Form.h"
 #include "Headless.h"
+#include "Menu.h"
 
 #include <string>
 #include <vector>
@@ -12,9 +13,9 @@ struct TControl::TImpl {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    std::string Caption;               // a form's or a group box's
-    std::vector<std::string> Rows;     // a list's
-    std::vector<std::string> Handed;   // a list's, as handed to Add
+    std::string Caption;             // a form's or a group box's
+    std::vector<std::string> Rows;   // a list's
+    std::vector<std::string> Handed; // a list's, as handed to Add
     int ItemIndex = -1;
     int ItemHeight = 13;
     bool Visible = false;

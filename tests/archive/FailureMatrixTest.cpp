@@ -7,7 +7,7 @@
 #include "Listing.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
-#include "User.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +268,7 @@ std::vector<TMatrixRow> Matrix()
 TOutcome RunCommands(const TMatrixRow& Row, const TScratchDir& Dir)
 {
     TOutcome Outcome;
-    TUser User;
+    TScreen Screen;
     TListBox List(nullptr);
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
@@ -286,7 +286,7 @@ TOutcome RunCommands(const TMatrixRow& Row, const TScratchDir& Dir)
     } else
         Outcome.ArchiveUnchanged = true;
 
-    Outcome.Seen = TextsOf(User.Boxes);
+    Outcome.Seen = Screen.Texts();
     Outcome.Rows = List.Count();
     Outcome.Bar = Bar.Position();
     Outcome.NothingLeftOpen = OpenDescriptors() == Descriptors;

@@ -8,7 +8,7 @@
 #include "Mounts.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
-#include "User.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,9 @@ struct TServed {
 // What the user sees when the commands run as the window runs them.
 std::vector<std::string> Seen(const std::function<void()>& Command)
 {
-    TUser User;
+    TScreen Screen;
     Application->Dispatch([&](TObject*) { Command(); }, nullptr);
-    return TextsOf(User.Boxes);
+    return Screen.Texts();
 }
 
 ssize_t FirstReadThrough(const std::string& Path)

@@ -4,7 +4,7 @@
 #include "Exceptions.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
-#include "User.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
     List.Add("from an earlier archive");
     Frame.SetCaption("/earlier.pak");
     Bar.SetMax(Untouched);
-    TUser User;
+    TScreen Screen;
 
     const int Descriptors = OpenDescriptors();
     std::optional<std::string> Error;
@@ -161,7 +161,7 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
         Rows.push_back(List.Item(i));
     EXPECT_EQ(Rows, Case.Rows);
     EXPECT_EQ(List.ItemIndex(), -1);
-    EXPECT_EQ(TextsOf(User.Boxes), Case.Boxes);
+    EXPECT_EQ(Screen.Texts(), Case.Boxes);
     EXPECT_EQ(Frame.Caption(), Case.CaptionSet ? Path : "/earlier.pak");
     EXPECT_EQ(Bar.Max(), Case.Max);
     EXPECT_EQ(Bar.Position(), Case.Position);
@@ -171,7 +171,8 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
 INSTANTIATE_TEST_SUITE_P(Archives, Listing, ::testing::ValuesIn(ListingCases),
                          [](const auto& Info) { return CaseName(Info.param.Name); });
 
-TEST(ListingMessages, ReadingErrorIsModalAndTheSignatureErrorIsNot)
+// How each backend draws the two kinds is checked with its own widgets (the Qt suites).
+TEST(ListingMessages, ReadingErrorIsTheSimpleDialogAndTheSignatureErrorABoxBothAfterClosing)
 {
     TScratchDir Dir;
     WriteFile(Dir / "short.pak", "PACK");
@@ -179,21 +180,20 @@ TEST(ListingMessages, ReadingErrorIsModalAndTheSignatureErrorIsNot)
     TListBox List(nullptr);
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
-    TUser User;
+    TScreen Screen;
     const int Descriptors = OpenDescriptors();
-    // The archive is closed before either box is shown.
-    User.BeforeClosingBox = [&](auto&) { return OpenDescriptors() == Descriptors; };
+    std::vector<bool> ClosedWhenShown;
+    Headless::OnBox = [&](const auto&) { ClosedWhenShown.push_back(OpenDescriptors() == Descriptors); };
 
     ListArchive(Dir / "short.pak", List, Frame, Bar);
     ListArchive(Dir / "zip.pak", List, Frame, Bar);
 
-    ASSERT_EQ(User.Boxes.size(), 2u);
-    EXPECT_EQ(User.Boxes[0].Title, Application->Title());
-    EXPECT_TRUE(User.Boxes[0].Modal);
-    EXPECT_TRUE(User.Boxes[0].NoIcon);
-    EXPECT_EQ(User.Boxes[1].Title, "Error");
-    EXPECT_FALSE(User.Boxes[1].Modal);
-    EXPECT_TRUE(User.Boxes[1].NoIcon);
+    ASSERT_EQ(Screen.Boxes().size(), 2u);
+    EXPECT_EQ(Screen.Boxes()[0].Kind, Headless::TBoxKind::SimpleMessage);
+    EXPECT_EQ(Screen.Boxes()[0].Title, Application->Title());
+    EXPECT_EQ(Screen.Boxes()[1].Kind, Headless::TBoxKind::MessageBox);
+    EXPECT_EQ(Screen.Boxes()[1].Title, "Error");
+    EXPECT_EQ(ClosedWhenShown, (std::vector<bool>{true, true}));
 }
 
 TEST(ListingProgress, ReturnsToZeroFromWhereverTheBarStood)

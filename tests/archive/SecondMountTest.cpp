@@ -8,7 +8,7 @@
 #include "Mounts.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
-#include "User.h"
+#include "Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
         EXPECT_NE(Opened.st_dev, Written.st_dev);
     }
 
-    TUser User;
+    TScreen Screen;
     TProgressBar Bar(nullptr);
     const int Descriptors = OpenDescriptors();
     Application->Dispatch([&](TObject*) { ExtractEntry(Dir / Case.Archive, 1, Dir / Case.Destination, Bar); },
@@ -128,9 +128,9 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
 
     EXPECT_EQ(Scene.ArchiveBytes(Case), Archive());
     if (Case.Refused) {
-        EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{OwnArchive + "."});
+        EXPECT_EQ(Screen.Texts(), std::vector<std::string>{OwnArchive + "."});
     } else {
-        EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{});
+        EXPECT_EQ(Screen.Texts(), std::vector<std::string>{});
         EXPECT_EQ(ReadFile(Dir / Case.Destination), Entry);
     }
     EXPECT_EQ(OpenDescriptors(), Descriptors);

@@ -40,21 +40,17 @@ std::string FreshMark()
 // shows the file under another device and inode, but passes extended attributes through to the
 // file behind it. So a fresh attribute set on Replaced that shows on Other proves one file; an
 // identical copy never shows it. The name is new each time, so no cache can answer for it.
-// Returns false when no namespace takes the mark: then device and inode are all there is.
+// False when the file system keeps no user attributes.
 bool MarkShowsThrough(int Replaced, int Other)
 {
     const std::string Mark = FreshMark();
-    // Root may mark where user attributes are not kept (a tmpfs of older kernels).
-    for (const char* Space : {"user.", "trusted."}) {
-        const std::string Name = std::string(Space) + "vostrel.same-file." + Mark;
-        if (::fsetxattr(Replaced, Name.c_str(), Mark.data(), Mark.size(), XATTR_CREATE) != 0)
-            continue;
-        char Seen[64];
-        const ssize_t Got = ::fgetxattr(Other, Name.c_str(), Seen, sizeof Seen);
-        ::fremovexattr(Replaced, Name.c_str());
-        return Got == static_cast<ssize_t>(Mark.size()) && std::memcmp(Seen, Mark.data(), Mark.size()) == 0;
-    }
-    return false;
+    const std::string Name = "user.vostrel.same-file." + Mark;
+    if (::fsetxattr(Replaced, Name.c_str(), Mark.data(), Mark.size(), XATTR_CREATE) != 0)
+        return false;
+    char Seen[64];
+    const ssize_t Got = ::fgetxattr(Other, Name.c_str(), Seen, sizeof Seen);
+    ::fremovexattr(Replaced, Name.c_str());
+    return Got == static_cast<ssize_t>(Mark.size()) && std::memcmp(Seen, Mark.data(), Mark.size()) == 0;
 }
 
 // Spaces, tabs, newlines and backslashes in the mount table are written as octal escapes.

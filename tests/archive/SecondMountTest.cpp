@@ -136,7 +136,7 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }
 
-// A user without privileges has no attribute namespace but their own to mark files with.
+// The check asks for no privilege: a user's own attributes and the mount table are enough.
 TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElseForAUserWithoutPrivileges)
 {
     const auto& Case = GetParam();

@@ -5,7 +5,24 @@
 #include "Backend.h"
 #include "Exceptions.h"
 
+#include "TextRules.h"
+
 TApplication* Application = nullptr;
+
+void TApplication::Start(const std::string& ExecutablePath)
+{
+    Title_ = ApplicationTitleFromPath(ExecutablePath);
+    SetName("Application");
+    Application = this;
+}
+
+void TApplication::Finish()
+{
+    while (!Components().empty())
+        delete Components().back();
+    if (Application == this)
+        Application = nullptr;
+}
 
 void TApplication::AddForm(TForm* Form)
 {

@@ -7,17 +7,12 @@
 
 TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
 {
-    Title_ = ApplicationTitleFromPath(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
-    SetName("Application");
-    Application = this;
+    Start(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
 }
 
 TApplication::~TApplication()
 {
-    while (!Components().empty())
-        delete Components().back();
-    if (Application == this)
-        Application = nullptr;
+    Finish();
 }
 
 // There is no event to wait for: the main window is shown and the call returns.

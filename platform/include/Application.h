@@ -38,6 +38,11 @@ public:
 
 private:
     void AddForm(TForm* Form);
+    // The backend's constructor ends with Start, its destructor begins with Finish: the title
+    // from the executable's path by the title rule, then this is the Application; the forms
+    // are destroyed first, then there is none.
+    void Start(const std::string& ExecutablePath);
+    void Finish();
     std::string Title_;
     TForm* MainForm_ = nullptr;
 };

@@ -48,18 +48,13 @@ TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
         ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
         Toolkit = std::make_unique<QApplication>(ToolkitArguments.Count, ToolkitArguments.Values);
     }
-    Title_ = ApplicationTitleFromPath(FileNameToBytes(QCoreApplication::applicationFilePath()));
-    SetName("Application");
-    Application = this;
+    Start(FileNameToBytes(QCoreApplication::applicationFilePath()));
 }
 
 TApplication::~TApplication()
 {
     // The forms go before the toolkit they are drawn with.
-    while (!Components().empty())
-        delete Components().back();
-    if (Application == this)
-        Application = nullptr;
+    Finish();
     Toolkit.reset();
 }
 

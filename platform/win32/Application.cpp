@@ -22,17 +22,12 @@ TApplication::TApplication(int&, char**) : TComponent(nullptr)
 {
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&Controls);
-    Title_ = ApplicationTitleFromPath(ExecutablePath());
-    SetName("Application");
-    Application = this;
+    Start(ExecutablePath());
 }
 
 TApplication::~TApplication()
 {
-    while (!Components().empty())
-        delete Components().back();
-    if (Application == this)
-        Application = nullptr;
+    Finish();
 }
 
 void TApplication::Run()

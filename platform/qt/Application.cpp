@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "NativeAccess.h"
+#include "SystemBox.h"
 #include "TextRules.h"
 
 #include <QApplication>
@@ -75,10 +76,8 @@ void TApplication::HandleException(const std::exception& Error)
 
 void TApplication::ShowException(const std::exception& Error)
 {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_),
-                    QString::fromStdString(ErrorBoxText(Error.what())), QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
+    TSystemBox Box(QMessageBox::Critical, QString::fromStdString(Title_),
+                   QString::fromStdString(ErrorBoxText(Error.what())), Qt::ApplicationModal);
     const QPointer<QWidget> WasActive = QApplication::activeWindow();
     Box.exec();
     if (WasActive)

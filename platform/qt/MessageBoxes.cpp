@@ -2,9 +2,73 @@
 
 #include "Application.h"
 #include "NativeAccess.h"
+#include "SystemBox.h"
 
+#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QMessageBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+TSystemBox::TSystemBox(Icon Kind, const QString& Title, const QString& Text, Qt::WindowModality Modality)
+    : QMessageBox(Kind, Title, Text, QMessageBox::Ok)
+{
+    setTextFormat(Qt::PlainText);
+    // The flags go after the modality, which puts back the toolkit's own title-bar buttons.
+    setWindowModality(Modality);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    button(QMessageBox::Ok)->setIcon(QIcon());
+    if (auto* Buttons = findChild<QDialogButtonBox*>())
+        Buttons->setCenterButtons(true);
+}
+
+void TSystemBox::showEvent(QShowEvent* Event)
+{
+    QMessageBox::showEvent(Event);
+    FitText();
+    // A box with no owner sits in the middle of the screen.
+    const QRect Screen = screen()->availableGeometry();
+    const QSize Frame = frameGeometry().size() - geometry().size() + size();
+    windowHandle()->setFramePosition(Screen.center() - QPoint(Frame.width() / 2, Frame.height() / 2));
+}
+
+bool TSystemBox::event(QEvent* Event)
+{
+    // The toolkit's own box sizes itself again on every layout request, wrapping each line
+    // wider than half the screen; this box keeps its own size rule instead.
+    if (Event->type() != QEvent::LayoutRequest)
+        return QMessageBox::event(Event);
+    const bool Done = QDialog::event(Event);
+    FitText();
+    return Done;
+}
+
+void TSystemBox::FitText()
+{
+    const QRect Screen = screen()->availableGeometry();
+    auto* Label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (Label)
+        Label->setWordWrap(false);
+    layout()->activate();
+    QSize Size = layout()->totalMinimumSize();
+    // The title bar and its font belong to the window manager. The box's own font in bold
+    // stands in for that font, with room for the window's icon, as many as three buttons
+    // (some window managers draw their own set whatever the box asks for) and the margins.
+    QFont TitleFont = font();
+    TitleFont.setBold(true);
+    const QFontMetrics Title(TitleFont);
+    Size.setWidth(std::max(Size.width(), Title.horizontalAdvance(windowTitle()) + 8 * Title.height()));
+    if (Size.width() > Screen.width() && Label) {
+        Label->setWordWrap(true);
+        Size.setWidth(Screen.width());
+        Size.setHeight(std::max(Size.height(), layout()->totalHeightForWidth(Size.width())));
+    }
+    setFixedSize(Size);
+}
 
 namespace {
 QString BoxText(const char* Text)
@@ -17,9 +81,7 @@ int MessageBoxA(HWND, const char* Text, const char* Caption, unsigned)
 {
     // No owner: the box is a window of its own and every other window stays usable, so the
     // loop that waits for it is a local one rather than a modal one.
-    QMessageBox Box(QMessageBox::NoIcon, BoxText(Caption), BoxText(Text), QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::NonModal);
+    TSystemBox Box(QMessageBox::NoIcon, BoxText(Caption), BoxText(Text), Qt::NonModal);
     QEventLoop Loop;
     QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
     Box.show();
@@ -29,9 +91,7 @@ int MessageBoxA(HWND, const char* Text, const char* Caption, unsigned)
 
 void ShowMessage(const std::string& Text)
 {
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), BoxText(Text.c_str()),
-                    QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
+    TSystemBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), BoxText(Text.c_str()),
+                   Qt::ApplicationModal);
     Box.exec();
 }

@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QScreen>
+#include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +26,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +297,95 @@ TEST(MessageBoxes, ABoxWithNoOwnerBlocksNothingAndTheSimpleDialogBlocksEverythin
     EXPECT_EQ(User.Boxes[1].Title, Application->Title());
     EXPECT_TRUE(User.Boxes[1].Modal);
     EXPECT_TRUE(User.Boxes[1].NoIcon);
+}
+
+// What a user sees of each kind of box: the title bar's buttons, the title and every line whole,
+// a plain OK button, the place on the screen.
+struct TBoxLook {
+    bool MinimiseOrMaximise = true;
+    bool CloseButton = false;
+    int Width = 0;
+    int TitleWidth = 0;
+    std::vector<int> LineWidths;
+    int LabelWidth = 0;
+    bool OkHasIcon = true;
+    QPoint FrameCentre;
+};
+
+TBoxLook LookAt(QMessageBox& Box)
+{
+    TBoxLook Look;
+    const auto Flags = Box.windowFlags();
+    // Without the customising flag the window manager draws its usual buttons.
+    Look.MinimiseOrMaximise =
+        !(Flags & Qt::CustomizeWindowHint) || (Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    Look.CloseButton = Flags & Qt::WindowCloseButtonHint;
+    Look.Width = Box.width();
+    QFont Bold = Box.font();
+    Bold.setBold(true);
+    // The title with room for the window's icon, the close button and a margin, each about a
+    // line high.
+    Look.TitleWidth = QFontMetrics(Bold).horizontalAdvance(Box.windowTitle()) + 3 * QFontMetrics(Bold).height();
+    auto* Label = Box.findChild<QLabel*>("qt_msgbox_label");
+    for (const QString& Line : Box.text().split('\n'))
+        Look.LineWidths.push_back(Label->fontMetrics().horizontalAdvance(Line));
+    Look.LabelWidth = Label->contentsRect().width();
+    Look.OkHasIcon = !Box.button(QMessageBox::Ok)->icon().isNull();
+    Look.FrameCentre = Box.frameGeometry().center();
+    return Look;
+}
+
+// The desktops that put icons on dialog buttons, as the X11 one this program runs on does.
+class TIconsOnButtons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+TEST(MessageBoxes, LookLikeTheSystemsBoxes)
+{
+    const QString StyleBefore = QApplication::style()->name();
+    QApplication::setStyle(new TIconsOnButtons(QStyleFactory::create(StyleBefore)));
+    const struct {
+        const char* Name;
+        std::function<void()> Show;
+    } Kinds[] = {
+        {"MessageBoxA", [] { MessageBoxA(nullptr, "Vostrel v1.0\r\nOstrand Version\r\nby Tessaron", "About...", MB_OK); }},
+        {"a long line", [] {
+             MessageBoxA(nullptr,
+                         "Just Open A Pak File from \"File->Open Pak File\" Menu\r\n"
+                         "Doubleclick  or choose \"File->Extract This File\" menu to extract files",
+                         "QuickHelp", MB_OK);
+         }},
+        {"the simple message dialog", [] { ShowMessage("Reading Error!"); }},
+        {"the error box", [] { Application->Dispatch([](TObject*) { throw EInOutError(5); }, nullptr); }},
+    };
+    for (const auto& Kind : Kinds) {
+        TUser User;
+        std::optional<TBoxLook> Look;
+        QRect Screen;
+        User.BeforeClosingBox = [&](QMessageBox& Box) {
+            Look = LookAt(Box);
+            Screen = Box.screen()->availableGeometry();
+            return true;
+        };
+        Kind.Show();
+        ASSERT_TRUE(Look) << Kind.Name;
+        EXPECT_FALSE(Look->MinimiseOrMaximise) << Kind.Name;
+        EXPECT_TRUE(Look->CloseButton) << Kind.Name;
+        EXPECT_GE(Look->Width, Look->TitleWidth) << Kind.Name;
+        for (const int Line : Look->LineWidths)
+            EXPECT_LE(Line, Look->LabelWidth) << Kind.Name << ": a line is wrapped";
+        EXPECT_FALSE(Look->OkHasIcon) << Kind.Name;
+        EXPECT_LE((Look->FrameCentre - Screen.center()).manhattanLength(), 2) << Kind.Name;
+    }
+    QApplication::setStyle(StyleBefore);
 }
 
 TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)

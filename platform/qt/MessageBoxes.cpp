@@ -32,8 +32,9 @@ void TSystemBox::showEvent(QShowEvent* Event)
     FitText();
     // A box with no owner sits in the middle of the screen.
     const QRect Screen = screen()->availableGeometry();
-    const QSize Frame = frameGeometry().size() - geometry().size() + size();
-    windowHandle()->setFramePosition(Screen.center() - QPoint(Frame.width() / 2, Frame.height() / 2));
+    const QMargins Frame = windowHandle()->frameMargins();
+    const QSize Outer = size().grownBy(Frame);
+    move(Screen.center() - QPoint(Outer.width() / 2, Outer.height() / 2) + QPoint(Frame.left(), Frame.top()));
 }
 
 bool TSystemBox::event(QEvent* Event)

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ExtractCommand = TWindowTest;
@@ -98,6 +100,24 @@ TEST_F(ExtractCommand, TheArchiveItselfIsRefusedAsTheDestination)
     EXPECT_EQ(TextsOf(User.Boxes),
               std::vector<std::string>{"Cannot extract a file over its own archive: choose another destination."});
     EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Sample());
+}
+
+TEST_F(ExtractCommand, AFifoAsArchiveOrDestinationIsRefusedAtOnceAndTheWindowGoesOn)
+{
+    ASSERT_EQ(::mkfifo((Dir / "pipe.pak").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((Dir / "pipe.wav").c_str(), 0666), 0);
+    Open(Dir / "pipe.pak");
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    EXPECT_EQ(Rows().size(), 3u);
+    User.WillType(Dir / "pipe.wav");
+    DoubleClickRow(2);
+    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"File access denied.", "File access denied."}));
+
+    User.WillType(Dir / "third.wav");
+    DoubleClickRow(2);
+    EXPECT_EQ(ReadFile(Dir / "third.wav"), Third);
+    EXPECT_EQ(User.Boxes.size(), 2u);
 }
 
 TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)

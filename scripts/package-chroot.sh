@@ -107,25 +107,9 @@ check_runs all
 echo "== under xvfb-run: File > Open Pak File, the sample archive"
 in_root dpkg-query -W -f '${Package}\n' | sort >"$out/installed-with-vostrel.txt"
 apt_in_root install --no-install-recommends xvfb xauth xdotool >"$out/tools.log"
-cat >"$root/tmp/run.sh" <<'EOS'
-#!/bin/sh
-vostrel & app=$!
-win=$(xdotool search --sync --limit 1 --onlyvisible --pid "$app" --name '^Vostrel$')
-xdotool windowfocus --sync "$win"
-xdotool key --delay 150 alt+f o
-sleep 1
-xdotool type --delay 20 /tmp/home/mymod/pak0.pak
-xdotool key Return
-sleep 1
-xdotool windowfocus --sync "$win"
-xdotool key --delay 150 Down Down
-sleep 1
-# Xvfb keeps its screen in a file (-fbdir); copy it while the window is still up.
-cp /tmp/fb/Xvfb_screen0 /tmp/screen.xwd
-kill "$app"
-EOS
-chmod +x "$root/tmp/run.sh"
-in_root timeout 60 xvfb-run -a -s '-screen 0 640x400x24 -fbdir /tmp/fb' /tmp/run.sh 2>"$out/xvfb.log"
+cp scripts/show-archive.sh "$root/tmp/"
+in_root env HOME=/tmp/home timeout 60 xvfb-run -a -s '-screen 0 640x400x24 -nocursor -fbdir /tmp/fb' \
+    /tmp/show-archive.sh vostrel /tmp/home/mymod/pak0.pak /tmp/fb /tmp/screen.xwd 2>"$out/xvfb.log"
 convert "xwd:$root/tmp/screen.xwd" -trim +repage "$out/chroot-window.png"
 echo "screen: $out/chroot-window.png"
 # Only what the test tools brought goes again; vostrel's own dependencies stay for its purge.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -92,15 +93,16 @@ std::string MountIdOf(int Fd)
     return {};
 }
 
-// The file a FUSE pass-through such as bindfs serves at Fd, when the server names a folder as
-// its source (as bindfs does): the same path below that folder. It needs no attributes, so it
-// holds where the server passes none (bindfs --xattr-none).
-std::optional<std::string> PassedThrough(int Fd)
+struct TMountOf {
+    std::string Type;
+    std::string Source;
+    std::string Options; // the file system's own
+    std::string Below;   // the descriptor's path below the file system's root
+};
+
+// The mount through which Fd's file was opened, from the kernel's tables.
+std::optional<TMountOf> MountOf(int Fd)
 {
-    constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
-    struct statfs Where {};
-    if (::fstatfs(Fd, &Where) != 0 || Where.f_type != FuseMagic)
-        return std::nullopt;
     const std::string Id = MountIdOf(Fd);
     char Link[4096];
     const ssize_t Length = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Link, sizeof Link);
@@ -117,16 +119,64 @@ std::optional<std::string> PassedThrough(int Fd)
             continue;
         while (Fields >> Field && Field != "-")
             ;
-        std::string Type, Source;
-        Fields >> Type >> Source;
+        TMountOf Mount;
+        Fields >> Mount.Type >> Mount.Source >> Mount.Options;
+        Mount.Source = Unescaped(Mount.Source);
         Root = Unescaped(Root);
         At = Unescaped(At);
-        Source = Unescaped(Source);
-        const bool Fuse = Type == "fuse" || Type.rfind("fuse.", 0) == 0;
-        if (!Fuse || Source.empty() || Source[0] != '/' || Path.compare(0, At.size(), At) != 0)
+        if (Path.compare(0, At.size(), At) != 0)
             return std::nullopt;
-        const std::string Below = (Root == "/" ? "" : Root) + Path.substr(At == "/" ? 0 : At.size());
-        return Source + Below;
+        Mount.Below = (Root == "/" ? "" : Root) + Path.substr(At == "/" ? 0 : At.size());
+        return Mount;
+    }
+    return std::nullopt;
+}
+
+// An overlay's layers as its mount shows them, upper first; data-only layers (after "::") have
+// no names of their own and are left out.
+std::vector<std::string> OverlayLayers(const std::string& Options)
+{
+    std::vector<std::string> Upper, Lower;
+    std::istringstream List(Options);
+    std::string Option;
+    while (std::getline(List, Option, ',')) {
+        if (Option.rfind("upperdir=", 0) == 0)
+            Upper.push_back(Unescaped(Option.substr(9)));
+        else if (Option.rfind("lowerdir=", 0) == 0) {
+            std::istringstream Layers(Option.substr(9));
+            std::string Layer;
+            while (std::getline(Layers, Layer, ':') && !Layer.empty())
+                Lower.push_back(Unescaped(Layer));
+        }
+    }
+    Upper.insert(Upper.end(), Lower.begin(), Lower.end());
+    return Upper;
+}
+
+// The path of the file behind a second mount's descriptor, where the mount table tells it: a
+// FUSE server that names a folder as its source (bindfs does) serves the same path below it;
+// an overlay shows the first of its layers that holds the path. Neither needs attributes, so it
+// holds where none pass (bindfs --xattr-none, a lower layer on ramfs).
+std::optional<std::string> FileBehind(int Fd)
+{
+    constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
+    constexpr decltype(statfs::f_type) OverlayMagic = 0x794c7630;
+    struct statfs Where {};
+    if (::fstatfs(Fd, &Where) != 0 || (Where.f_type != FuseMagic && Where.f_type != OverlayMagic))
+        return std::nullopt;
+    const auto Mount = MountOf(Fd);
+    if (!Mount)
+        return std::nullopt;
+    if (Where.f_type == FuseMagic)
+        return Mount->Source.rfind('/', 0) == 0 ? std::optional(Mount->Source + Mount->Below) : std::nullopt;
+    for (const auto& Layer : OverlayLayers(Mount->Options)) {
+        struct stat There {};
+        if (Layer.rfind('/', 0) != 0 || ::lstat((Layer + Mount->Below).c_str(), &There) != 0)
+            continue;
+        // A whiteout hides the name from the layers below.
+        if (S_ISCHR(There.st_mode) && There.st_rdev == 0)
+            return std::nullopt;
+        return Layer + Mount->Below;
     }
     return std::nullopt;
 }
@@ -149,6 +199,6 @@ bool SameFileBehind(int Replaced, int Other)
     // Only a file of bytes can be an archive reached another way; devices keep no attributes.
     if (!S_ISREG(A.st_mode) || !S_ISREG(B.st_mode))
         return false;
-    return MarkShowsThrough(Replaced, Other) || IsFileAt(PassedThrough(Replaced), B) ||
-           IsFileAt(PassedThrough(Other), A);
+    return MarkShowsThrough(Replaced, Other) || IsFileAt(FileBehind(Replaced), B) ||
+           IsFileAt(FileBehind(Other), A);
 }

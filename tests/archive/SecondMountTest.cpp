@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class TSecondMount { Bind, Overlay, Bindfs, BindfsWithoutAttributes };
+enum class TSecondMount { Bind, Overlay, OverlayOnRamfs, Bindfs, BindfsWithoutAttributes };
 
 struct TAliasCase {
     const char* Name;
@@ -32,7 +32,8 @@ void PrintTo(const TAliasCase& Case, std::ostream* Out)
 }
 
 // real/ holds the archive and an identical copy; bind/ is a bind mount and view/ a bindfs view
-// of it (with or without extended attributes passed through). lower/ holds the same two files as the lower layer of merged/.
+// of it (with or without extended attributes passed through). lower/ holds the same two files as the lower layer of merged/,
+// on the disk or on a ramfs (which keeps no extended attributes).
 const TAliasCase AliasCases[] = {
     {"the archive through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/a.pak", true},
     {"the archive through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/a.pak", true},
@@ -49,6 +50,10 @@ const TAliasCase AliasCases[] = {
      "real/a.pak", "view/copy.pak", false},
     {"an identical copy beside the overlay's lower file", TSecondMount::Overlay, "merged/a.pak", "lower/copy.pak",
      false},
+    {"the overlay's merged file opened, its lower file on ramfs as destination", TSecondMount::OverlayOnRamfs,
+     "merged/a.pak", "lower/a.pak", true},
+    {"an identical copy beside the overlay's lower file on ramfs", TSecondMount::OverlayOnRamfs, "merged/a.pak",
+     "lower/copy.pak", false},
     // Writing the merged path copies the file up first: the lower file, the archive, stays.
     {"the lower file opened, the overlay's merged path as destination", TSecondMount::Overlay, "lower/a.pak",
      "merged/a.pak", false},
@@ -74,6 +79,11 @@ struct TAliasScene {
     {
         for (const char* Folder : {"real", "bind", "view", "lower", "upper", "work", "merged"})
             ::mkdir((Dir / Folder).c_str(), 0755);
+        if (Mount == TSecondMount::OverlayOnRamfs) {
+            Mounted = Mounts.Virtual("ramfs", Dir / "lower");
+            if (!Mounted.Done)
+                return;
+        }
         for (const char* Folder : {"real", "lower"})
             for (const char* Name : {"/a.pak", "/copy.pak"}) {
                 WriteFile(Dir / Folder + Name, Archive());
@@ -84,6 +94,7 @@ struct TAliasScene {
             Mounted = Mounts.Bind(Dir / "real", Dir / "bind");
             break;
         case TSecondMount::Overlay:
+        case TSecondMount::OverlayOnRamfs:
             Mounted = Mounts.Overlay(Dir / "lower", Dir / "upper", Dir / "work", Dir / "merged");
             break;
         case TSecondMount::Bindfs:
@@ -98,7 +109,8 @@ struct TAliasScene {
     // Where the archive's own bytes are, whatever path it was opened by.
     std::string ArchiveBytes(const TAliasCase& Case) const
     {
-        return ReadFile(Dir / (Case.Mount == TSecondMount::Overlay ? "lower" : "real") + "/a.pak");
+        const bool Overlay = Case.Mount == TSecondMount::Overlay || Case.Mount == TSecondMount::OverlayOnRamfs;
+        return ReadFile(Dir / (Overlay ? "lower" : "real") + "/a.pak");
     }
 };
 

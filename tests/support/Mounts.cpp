@@ -48,6 +48,14 @@ TMountResult TMounts::Bind(const std::string& Folder, const std::string& At)
     return Result;
 }
 
+TMountResult TMounts::Virtual(const std::string& Type, const std::string& At)
+{
+    auto Result = Mount("none", At, Type.c_str(), 0, "");
+    if (Result.Done)
+        Mounted_.push_back({At});
+    return Result;
+}
+
 TMountResult TMounts::Overlay(const std::string& Lower, const std::string& Upper, const std::string& Work,
                               const std::string& At)
 {

@@ -20,6 +20,8 @@ public:
     ~TMounts();
 
     TMountResult Bind(const std::string& Folder, const std::string& At);
+    // A file system with no device, such as ramfs (which keeps no extended attributes).
+    TMountResult Virtual(const std::string& Type, const std::string& At);
     TMountResult Overlay(const std::string& Lower, const std::string& Upper, const std::string& Work,
                          const std::string& At);
     // Runs Command (a FUSE server that stays in the foreground and mounts at At) and waits until

@@ -2,15 +2,37 @@
 
 #include "NativeAccess.h"
 
+#include <QAbstractItemView>
+#include <QChildEvent>
 #include <QGroupBox>
 #include <QPainter>
 
 namespace {
 
 // The caption sits on the frame's top line, a little in from the left, as the class library
-// draws it; the controls inside keep their places from the frame's corner.
+// draws it; the controls inside keep their places from the frame's corner. The caption is text
+// as it stands: an "&" in a path is drawn, and takes no access key from the window's menu.
+// A list inside is named after the frame, so a screen reader says what it holds.
 class TFrameBox : public QGroupBox {
+public:
+    const QString& Caption() const { return Caption_; }
+    void SetCaption(const QString& Caption)
+    {
+        Caption_ = Caption;
+        setTitle(QString(Caption).replace('&', QLatin1String("&&")));
+        for (QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            NameAfterCaption(Child);
+        update();
+    }
+
 protected:
+    void childEvent(QChildEvent* Event) override
+    {
+        QGroupBox::childEvent(Event);
+        if (Event->added() && Event->child()->isWidgetType())
+            NameAfterCaption(static_cast<QWidget*>(Event->child()));
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter Painter(this);
@@ -18,18 +40,27 @@ protected:
         const int Line = Metrics.height() / 2;
         Painter.setPen(palette().color(QPalette::Mid));
         Painter.drawRect(QRect(0, Line, width() - 1, height() - Line - 1));
-        if (title().isEmpty())
+        if (Caption_.isEmpty())
             return;
-        const QRect Caption(7, 0, Metrics.horizontalAdvance(title()) + 2, Metrics.height());
+        const QRect Caption(7, 0, Metrics.horizontalAdvance(Caption_) + 2, Metrics.height());
         Painter.fillRect(Caption, palette().color(QPalette::Window));
         Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(Caption, Qt::AlignCenter, title());
+        Painter.drawText(Caption, Qt::AlignCenter, Caption_);
     }
+
+private:
+    void NameAfterCaption(QWidget* Child) const
+    {
+        if (qobject_cast<QAbstractItemView*>(Child))
+            Child->setAccessibleName(Caption_);
+    }
+
+    QString Caption_;
 };
 
-QGroupBox* Frame(const TControl& Control)
+TFrameBox* Frame(const TControl& Control)
 {
-    return static_cast<QGroupBox*>(TNativeAccess::Widget(Control));
+    return static_cast<TFrameBox*>(TNativeAccess::Widget(Control));
 }
 } // namespace
 
@@ -40,10 +71,10 @@ TGroupBox::TGroupBox(TComponent* Owner) : TControl(Owner)
 
 std::string TGroupBox::Caption() const
 {
-    return Frame(*this)->title().toStdString();
+    return FileNameToBytes(Frame(*this)->Caption());
 }
 
 void TGroupBox::SetCaption(const std::string& Caption)
 {
-    Frame(*this)->setTitle(QString::fromStdString(Caption));
+    Frame(*this)->SetCaption(FileNameFromBytes(Caption));
 }

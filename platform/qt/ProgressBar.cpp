@@ -15,6 +15,8 @@ TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 {
     auto* Widget = new QProgressBar;
     Widget->setTextVisible(false);
+    // What a screen reader says before the bar's value.
+    Widget->setAccessibleName(QStringLiteral("Progress"));
     TNativeAccess::SetWidget(*this, Widget);
     Show();
 }

@@ -1,6 +1,7 @@
 #include "TextRules.h"
 #include "Window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
@@ -64,6 +65,17 @@ TEST_F(MainWindow, HasItsStoredPlaceSizeAndFixedBorder)
     EXPECT_EQ(Form1->p1->Max(), 100);
     EXPECT_TRUE(Form1->List1->Focused());
     EXPECT_FALSE(Window()->windowIcon().isNull());
+}
+
+TEST_F(MainWindow, AScreenReaderNamesTheListAfterItsFrameAndTheBarByWhatItShows)
+{
+    const auto Name = [](TControl* Control) {
+        return QAccessible::queryAccessibleInterface(TNativeAccess::Widget(*Control))
+            ->text(QAccessible::Name)
+            .toStdString();
+    };
+    EXPECT_EQ(Name(Form1->List1), "Pak File");
+    EXPECT_EQ(Name(Form1->p1), "Progress");
 }
 
 TEST_F(MainWindow, MenusShowTheirCaptionsAccessKeysGlyphsAndTheHelpShortcut)

@@ -1,7 +1,9 @@
 #include "PakBuilder.h"
 #include "Window.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QMenu>
 
 #include <sys/stat.h>
 
@@ -157,6 +159,38 @@ TEST_F(OpenCommand, TheBarStepsOnFromWhereAFailureLeftIt)
     WriteFile(Dir / "good.pak", ThreeEntries());
     Open(Dir / "good.pak");
     EXPECT_EQ(Form1->p1->Position(), 0);
+}
+
+// What a screen reader says a widget is.
+std::string AccessibleName(QWidget* Widget)
+{
+    return QAccessible::queryAccessibleInterface(Widget)->text(QAccessible::Name).toStdString();
+}
+
+TEST_F(OpenCommand, APathWithAnAmpersandIsShownAsItIsAndLeavesAltFToTheMenu)
+{
+    ASSERT_EQ(::mkdir((Dir / "R&Files").c_str(), 0755), 0);
+    const std::string Path = Dir / "R&Files/a.pak";
+    WriteFile(Path, ThreeEntries());
+    Open(Path);
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Form1->GroupBox1->Caption(), Path);
+    EXPECT_EQ(AccessibleName(TNativeAccess::Widget(*Form1->GroupBox1)), Path);
+    EXPECT_EQ(AccessibleName(TNativeAccess::Widget(*Form1->List1)), Path);
+
+    QMenu* FileMenu = TNativeAccess::Item(*Form1->File1).Menu;
+    int Opened = 0;
+    for (int Press = 0; Press < 4; ++Press) {
+        QApplication::setActiveWindow(Window());
+        QTest::keyClick(Window(), Qt::Key_F, Qt::AltModifier);
+        QWidget* Popup = QApplication::activePopupWidget();
+        Opened += Popup == FileMenu;
+        if (Popup)
+            QTest::keyClick(Popup, Qt::Key_Escape);
+        QApplication::setActiveWindow(Window());
+        QTest::keyClick(Window(), Qt::Key_Escape); // leaves the menu bar
+    }
+    EXPECT_EQ(Opened, 4);
 }
 
 } // namespace

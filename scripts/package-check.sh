@@ -21,6 +21,16 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
 
+echo "== one version everywhere"
+version=$(dpkg-deb --field "$deb" Version)
+zcat "$root/usr/share/doc/vostrel/changelog.gz" >"$root/changelog"
+for place in "changelog $(dpkg-parsechangelog -l "$root/changelog" -S Version)" \
+             "manual-page $(zcat "$root/usr/share/man/man1/vostrel.1.gz" | sed -n 's/^\.TH .*"vostrel \([^"]*\)".*/\1/p')" \
+             "metainfo $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/vostrel.metainfo.xml" | head -1)"; do
+    [ "${place#* }" = "$version" ] || { echo "the ${place% *} says ${place#* }, the package is $version" >&2; exit 1; }
+done
+echo "package, changelog, manual page and metainfo: $version"
+
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/vostrel.desktop"
 

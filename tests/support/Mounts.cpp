@@ -18,8 +18,9 @@ TMountResult Failed(const std::string& What, int Error)
 {
     TMountResult Result;
     Result.Why = What + ": " + std::strerror(Error);
-    // Only a missing privilege means the machine cannot; anything else is a fault to see.
-    Result.MachineCannot = Error == EPERM;
+    // Only a missing privilege or a kernel without the file system means the machine cannot;
+    // anything else is a fault to see.
+    Result.MachineCannot = Error == EPERM || Error == ENODEV;
     return Result;
 }
 

@@ -212,6 +212,20 @@ TEST(StrictFile, ReadsSeeksAndWritesExactBytes)
     EXPECT_EQ(ReadFile(Dir / "out"), "");
 }
 
+TEST(StrictFile, OpeningForReplacingCutsNothingUntilTruncated)
+{
+    TScratchDir Dir;
+    const std::string Path = Sample(Dir);
+    auto File = TStrictFile::OpenForReplacing(Path);
+    EXPECT_EQ(ReadFile(Path), "0123456789");
+    File.Truncate();
+    EXPECT_EQ(ReadFile(Path), "");
+    // A device has nothing to cut and stays a valid destination.
+    auto Null = TStrictFile::Create("/dev/null");
+    Null.WriteExactly("x", 1);
+    Null.Close();
+}
+
 TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)
 {
     TScratchDir Dir;

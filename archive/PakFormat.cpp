@@ -1,7 +1,6 @@
 #include "PakFormat.h"
 
-#include <algorithm>
-#include <cstring>
+#include "TextRules.h"
 
 namespace {
 
@@ -46,6 +45,5 @@ std::int32_t EntryCount(const TPakHeader& Header)
 
 std::string VisibleName(const TPakEntry& Entry)
 {
-    const auto End = std::find(Entry.Name.begin(), Entry.Name.end(), '\0');
-    return std::string(Entry.Name.begin(), End);
+    return std::string(UpToFirstZeroByte({Entry.Name.data(), Entry.Name.size()}));
 }

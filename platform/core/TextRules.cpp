@@ -106,3 +106,8 @@ std::vector<std::string> WithAccessKeys(const std::vector<std::string>& Captions
     }
     return Result;
 }
+
+std::string_view UpToFirstZeroByte(std::string_view Bytes)
+{
+    return Bytes.substr(0, Bytes.find('\0'));
+}

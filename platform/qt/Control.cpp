@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "Form.h"
 #include "NativeAccess.h"
 
@@ -24,9 +25,13 @@ QString FromBytes(std::string_view Bytes)
     return QString::fromLatin1(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
 }
 
-std::string ToBytes(const QString& Text)
+QString RowText(std::string_view Bytes)
 {
-    return Text.toLatin1().toStdString();
+    QString Text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    for (const char Byte : Bytes)
+        *Out++ = QChar(Cp1254Char(static_cast<unsigned char>(Byte)));
+    return Text;
 }
 
 QString FileNameFromBytes(std::string_view Name)

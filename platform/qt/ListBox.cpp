@@ -1,62 +1,186 @@
 #include "ListBox.h"
 
-#include "Exceptions.h"
+#include "ListRows.h"
 #include "NativeAccess.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <new>
+#include <optional>
 
 namespace {
 
-// Every row as high as the list's item height.
-class TRowHeightDelegate : public QStyledItemDelegate {
+const QEvent::Type ShowStoredRows = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The view's window onto the list's own rows. The view hears of rows only once the handler
+// that added them has returned, so a long listing is laid out and painted once, not under every
+// step of the bar.
+class TRowModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    TListRows Rows;
+
+    int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : Shown_; }
+
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        if (Role != Qt::DisplayRole || !Index.isValid() || Index.row() >= Shown_)
+            return {};
+        return RowText(Rows.Row(Index.row()));
+    }
+
+    void Add(std::string_view Text)
+    {
+        try {
+            if (!Posted_) {
+                QCoreApplication::postEvent(this, new QEvent(ShowStoredRows));
+                Posted_ = true;
+            }
+        } catch (const std::bad_alloc&) {
+            Rows.Refuse();
+        }
+        Rows.Add(Text);
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        Rows.Clear();
+        Shown_ = 0;
+        endResetModel();
+    }
+
+    // Tells the view of the rows stored since it last heard.
+    void ShowRows()
+    {
+        const int Stored = Rows.Count();
+        if (Stored <= Shown_)
+            return;
+        beginInsertRows({}, Shown_, Stored - 1);
+        Shown_ = Stored;
+        endInsertRows();
+    }
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() != ShowStoredRows)
+            return QAbstractListModel::event(Event);
+        Posted_ = false;
+        ShowRows();
+        return true;
+    }
+
+private:
+    int Shown_ = 0;
+    bool Posted_ = false;
+};
+
+// Every row as high as the list's item height, and never wider than the list: a long row is
+// cut at the right edge.
+class TRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {1, Height}; }
+    // The current row is marked only by its selection.
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        return {QStyledItemDelegate::sizeHint(Option, Index).width(), Height};
+        QStyleOptionViewItem Row(Option);
+        if (!(Row.state & QStyle::State_Selected))
+            Row.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(Painter, Row, Index);
     }
     int Height = 13;
 };
 
-// A double-click on a row or on the empty space below the rows is one event.
-class TListWidget : public QListWidget {
+class TListView : public QListView {
 public:
-    explicit TListWidget(TListBox& Owner) : Owner_(Owner) {}
+    explicit TListView(TListBox& Owner) : Owner_(Owner) {}
 
 protected:
+    // A double-click on a row or on the empty space below the rows is one event.
     void mouseDoubleClickEvent(QMouseEvent* Event) override
     {
-        QListWidget::mouseDoubleClickEvent(Event);
+        QListView::mouseDoubleClickEvent(Event);
         if (Event->button() == Qt::LeftButton)
             RunHandler(Owner_.OnDblClick, &Owner_);
     }
 
+    // A move selects the row it lands on, also the row that was current already. With nothing
+    // selected, an arrow selects the current row itself (the first when there is none).
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const auto Move = CursorMoveOf(Event->key());
+        if (!Move || (Event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QListView::keyPressEvent(Event);
+            return;
+        }
+        const bool Arrow = *Move == MoveUp || *Move == MoveDown;
+        const bool NoneSelected = !selectionModel()->hasSelection();
+        const QModelIndex Target =
+            Arrow && NoneSelected && currentIndex().isValid() ? currentIndex() : moveCursor(*Move, Event->modifiers());
+        if (Target.isValid())
+            selectionModel()->setCurrentIndex(Target, QItemSelectionModel::ClearAndSelect);
+        Event->accept();
+    }
+
 private:
+    static std::optional<CursorAction> CursorMoveOf(int Key)
+    {
+        switch (Key) {
+        case Qt::Key_Up:
+            return MoveUp;
+        case Qt::Key_Down:
+            return MoveDown;
+        case Qt::Key_Home:
+            return MoveHome;
+        case Qt::Key_End:
+            return MoveEnd;
+        case Qt::Key_PageUp:
+            return MovePageUp;
+        case Qt::Key_PageDown:
+            return MovePageDown;
+        default:
+            return std::nullopt;
+        }
+    }
+
     TListBox& Owner_;
 };
 
-QListWidget* List(const TControl& Control)
+QListView* View(const TControl& Control)
 {
-    return static_cast<QListWidget*>(TNativeAccess::Widget(Control));
+    return static_cast<QListView*>(TNativeAccess::Widget(Control));
 }
 
-TRowHeightDelegate& Rows(const TControl& Control)
+TRowModel& Model(const TControl& Control)
 {
-    return *static_cast<TRowHeightDelegate*>(List(Control)->itemDelegate());
+    return *static_cast<TRowModel*>(View(Control)->model());
+}
+
+TRowDelegate& Delegate(const TControl& Control)
+{
+    return *static_cast<TRowDelegate*>(View(Control)->itemDelegate());
 }
 
 } // namespace
 
 TListBox::TListBox(TComponent* Owner) : TControl(Owner)
 {
-    auto* Widget = new TListWidget(*this);
+    auto* Widget = new TListView(*this);
+    Widget->setModel(new TRowModel(Widget));
     Widget->setSelectionMode(QAbstractItemView::SingleSelection);
     Widget->setUniformItemSizes(true);
-    Widget->setItemDelegate(new TRowHeightDelegate(Widget));
+    Widget->setTextElideMode(Qt::ElideNone);
+    Widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Widget->setItemDelegate(new TRowDelegate(Widget));
     TNativeAccess::SetWidget(*this, Widget);
 }
 
@@ -64,55 +188,48 @@ TListBox::~TListBox() = default;
 
 void TListBox::Clear()
 {
-    List(*this)->clear();
+    Model(*this).Clear();
 }
 
 void TListBox::Add(std::string_view Text)
 {
-    Text = Text.substr(0, Text.find('\0'));
-    try {
-        QListWidget* Widget = List(*this);
-        if (Widget->count() == std::numeric_limits<int>::max())
-            throw std::bad_alloc();
-        Widget->addItem(FromBytes(Text));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Unable to insert a line");
-    }
+    Model(*this).Add(Text);
 }
 
 int TListBox::Count() const
 {
-    return List(*this)->count();
+    return Model(*this).Rows.Count();
 }
 
 std::string TListBox::Item(int Index) const
 {
-    const QListWidgetItem* Row = List(*this)->item(Index);
-    return Row ? ToBytes(Row->text()) : std::string();
+    return std::string(Model(*this).Rows.Row(Index));
 }
 
 int TListBox::ItemIndex() const
 {
-    const auto Selected = List(*this)->selectionModel()->selectedIndexes();
+    const auto Selected = View(*this)->selectionModel()->selectedIndexes();
     return Selected.isEmpty() ? -1 : Selected.first().row();
 }
 
 void TListBox::SetItemIndex(int Index)
 {
-    QListWidget* Widget = List(*this);
-    if (Index < 0 || Index >= Widget->count())
+    QListView* Widget = View(*this);
+    TRowModel& Rows = Model(*this);
+    Rows.ShowRows();
+    if (Index < 0 || Index >= Rows.rowCount({}))
         Widget->clearSelection();
     else
-        Widget->setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
+        Widget->selectionModel()->setCurrentIndex(Rows.index(Index), QItemSelectionModel::ClearAndSelect);
 }
 
 int TListBox::ItemHeight() const
 {
-    return Rows(*this).Height;
+    return Delegate(*this).Height;
 }
 
 void TListBox::SetItemHeight(int Height)
 {
-    Rows(*this).Height = Height;
-    List(*this)->doItemsLayout();
+    Delegate(*this).Height = Height;
+    View(*this)->doItemsLayout();
 }

@@ -26,9 +26,10 @@ struct TNativeAccess {
 
 // The widget controls are placed in: a form's client area, or the control itself.
 QWidget* ClientAreaOf(const TControl& Control);
-// 8-bit text shown one character per byte, and back.
+// 8-bit text shown one character per byte.
 QString FromBytes(std::string_view Bytes);
-std::string ToBytes(const QString& Text);
+// A list row's bytes as the form's font shows them: one code page 1254 character per byte.
+QString RowText(std::string_view Bytes);
 // A file name as the system's bytes, through the toolkit's file-name encoding, and back.
 QString FileNameFromBytes(std::string_view Name);
 std::string FileNameToBytes(const QString& Name);

@@ -383,16 +383,6 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
 INSTANTIATE_TEST_SUITE_P(Rows, FailureMatrix, ::testing::ValuesIn(Matrix()),
                          [](const auto& Info) { return CaseName(Info.param.Name); });
 
-std::size_t VirtualMemory()
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmSize:", 0) == 0)
-            return std::stoul(Line.substr(7)) * 1024;
-    return 0;
-}
-
 TEST(HugeClaim, ThirtyThreeMillionEntriesInATwelveByteFileFailWithoutMemoryForThem)
 {
     if (!MemoryLimitWorks())
@@ -402,7 +392,7 @@ TEST(HugeClaim, ThirtyThreeMillionEntriesInATwelveByteFileFailWithoutMemoryForTh
     const int Code = RunInChildProcess([&] {
         // Room for what the process has now and 32 MiB more: far less than the rows of the
         // claim would take.
-        const rlim_t Limit = VirtualMemory() + (32u << 20);
+        const rlim_t Limit = AddressSpaceInUse() + (32u << 20);
         const rlimit Space{Limit, Limit};
         if (::setrlimit(RLIMIT_AS, &Space) != 0)
             return 3;

@@ -8,20 +8,26 @@
 #include "Scratch.h"
 #include "User.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QProxyStyle>
-#include <QStyleFactory>
-#include <QScreen>
 #include <QPushButton>
-#include <QLabel>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTimer>
-#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
+
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -88,6 +94,54 @@ TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
     }
 }
 
+QListView& NativeList(TListBox& List)
+{
+    return *static_cast<QListView*>(TNativeAccess::Widget(List));
+}
+
+// What the list shows and what a screen reader hears for each row, once the message loop has
+// let the list show what was added.
+struct TShownRow {
+    QString Text;
+    QString AccessibleName;
+};
+
+std::vector<TShownRow> ShownRows(TListBox& List)
+{
+    QApplication::processEvents();
+    QListView& Native = NativeList(List);
+    QAccessibleInterface* Access = QAccessible::queryAccessibleInterface(&Native);
+    std::vector<TShownRow> Rows;
+    for (int Row = 0; Row < Native.model()->rowCount(); ++Row) {
+        QAccessibleInterface* Cell = Access ? Access->child(Row) : nullptr;
+        Rows.push_back({Native.model()->index(Row, 0).data().toString(),
+                        Cell ? Cell->text(QAccessible::Name) : QString("(no accessible row)")});
+    }
+    return Rows;
+}
+
+// A list the size of the main window's, shown, with Rows rows of the given texts.
+struct TShownList {
+    explicit TShownList(const std::vector<std::string>& Texts)
+    {
+        NativeList(List).resize(295, 111);
+        NativeList(List).show();
+        for (const auto& Text : Texts)
+            List.Add(Text);
+        QApplication::processEvents();
+    }
+    ~TShownList() { NativeList(List).hide(); }
+    TListBox List{nullptr};
+};
+
+std::vector<std::string> Numbered(int Count)
+{
+    std::vector<std::string> Rows;
+    for (int i = 0; i < Count; ++i)
+        Rows.push_back("row" + std::to_string(i));
+    return Rows;
+}
+
 TEST(ListBox, EachByteIsOneCharacterAndARowEndsAtItsFirstZeroByte)
 {
     TListBox List(nullptr);
@@ -96,20 +150,127 @@ TEST(ListBox, EachByteIsOneCharacterAndARowEndsAtItsFirstZeroByte)
         AllBytes += static_cast<char>(C);
     List.Add(AllBytes);
     List.Add(std::string_view("cut\0here", 8));
-    auto* Native = static_cast<QListWidget*>(TNativeAccess::Widget(List));
-    EXPECT_EQ(Native->item(0)->text().size(), 255);
+    const auto Shown = ShownRows(List);
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[0].Text.size(), 255);
+    EXPECT_EQ(QSet<QChar>(Shown[0].Text.begin(), Shown[0].Text.end()).size(), 255) << "two bytes show alike";
+    EXPECT_EQ(Shown[1].Text, "cut");
     EXPECT_EQ(List.Item(0), AllBytes);
     EXPECT_EQ(List.Item(1), "cut");
 }
 
+TEST(ListBox, ShowsEachByteAsItsCharacterInTheFontsTurkishCodePage)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        QString Shown;
+    } Cases[] = {
+        {"Turkish letters and the page's own signs", "\x80\x9F\xD0\xDD\xDE\xF0\xFD\xFE", u"€ŸĞİŞğış"_qs},
+        {"bytes the page leaves undefined", "\x81\x8D\x8E\x8F\x90\x9D\x9E",
+         u"\u0081\u008D\u008E\u008F\u0090\u009D\u009E"_qs},
+        {"plain text", "maps/e1m1.bsp", u"maps/e1m1.bsp"_qs},
+    };
+    TListBox List(nullptr);
+    for (const auto& Case : Cases)
+        List.Add(Case.Bytes);
+    const auto Shown = ShownRows(List);
+    ASSERT_EQ(Shown.size(), std::size(Cases));
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        EXPECT_EQ(Shown[i].Text, Cases[i].Shown) << Cases[i].Name;
+        EXPECT_EQ(Shown[i].AccessibleName, Cases[i].Shown) << Cases[i].Name;
+        EXPECT_EQ(List.Item(static_cast<int>(i)), Cases[i].Bytes) << Cases[i].Name;
+    }
+}
+
+TEST(ListBox, RowsAddedWhileAHandlerRunsAreShownOnceItHasReturned)
+{
+    TShownList Shown({});
+    QListView& Native = NativeList(Shown.List);
+    int RowsSeenInside = -1;
+    Application->Dispatch(
+        [&](TObject*) {
+            for (const auto& Row : Numbered(50))
+                Shown.List.Add(Row);
+            RowsSeenInside = Native.model()->rowCount();
+        },
+        nullptr);
+    EXPECT_EQ(RowsSeenInside, 0);
+    EXPECT_EQ(Shown.List.Count(), 50);
+    QApplication::processEvents();
+    EXPECT_EQ(Native.model()->rowCount(), 50);
+    EXPECT_EQ(Native.model()->index(49, 0).data().toString(), "row49");
+}
+
+TEST(ListBox, ALongRowIsCutAtTheEdgeWithNoScrollBar)
+{
+    std::vector<std::string> Texts = Numbered(7);
+    Texts.insert(Texts.begin(), std::string(56, 'W'));
+    TShownList Shown(Texts);
+    QListView& Native = NativeList(Shown.List);
+    EXPECT_FALSE(Native.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(Native.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Native.textElideMode(), Qt::ElideNone);
+    for (int Row = 0; Row < 8; ++Row) {
+        const QRect Rect = Native.visualRect(Native.model()->index(Row, 0));
+        EXPECT_EQ(Rect.width(), Native.viewport()->width()) << Row;
+        EXPECT_TRUE(Native.viewport()->rect().contains(Rect)) << "row " << Row << " is hidden";
+    }
+}
+
+TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
+{
+    const struct {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        int Selected;
+    } Cases[] = {
+        {"Home", {Qt::Key_Home}, 0},
+        {"Down with nothing selected", {Qt::Key_Down}, 0},
+        {"Up with nothing selected", {Qt::Key_Up}, 0},
+        {"Down twice", {Qt::Key_Down, Qt::Key_Down}, 1},
+        {"End", {Qt::Key_End}, 29},
+        {"End then Up", {Qt::Key_End, Qt::Key_Up}, 28},
+        {"Up at the top", {Qt::Key_Home, Qt::Key_Up}, 0},
+        {"Page Down", {Qt::Key_Home, Qt::Key_PageDown}, 7},
+        {"Page Up from the end", {Qt::Key_End, Qt::Key_PageUp}, 22},
+    };
+    for (const auto& Case : Cases) {
+        TShownList Shown(Numbered(30));
+        QListView& Native = NativeList(Shown.List);
+        Native.setFocus();
+        QApplication::processEvents();
+        for (const Qt::Key Key : Case.Keys)
+            QTest::keyClick(&Native, Key);
+        EXPECT_EQ(Shown.List.ItemIndex(), Case.Selected) << Case.Name;
+        EXPECT_EQ(Native.currentIndex().row(), Case.Selected) << Case.Name;
+    }
+}
+
+TEST(ListBox, TheCurrentRowLooksSelectedOnlyWhenItIs)
+{
+    TShownList Shown(Numbered(3));
+    QListView& Native = NativeList(Shown.List);
+    const auto Drawn = [&](QStyle::State State) {
+        QStyleOptionViewItem Option;
+        Option.initFrom(Native.viewport());
+        Option.rect = QRect(0, 0, 100, 13);
+        Option.state = QStyle::State_Enabled | QStyle::State_Active | State;
+        QImage Image(100, 13, QImage::Format_ARGB32);
+        Image.fill(Qt::white);
+        QPainter Painter(&Image);
+        Native.itemDelegate()->paint(&Painter, Option, Native.model()->index(0, 0));
+        return Image;
+    };
+    EXPECT_EQ(Drawn(QStyle::State_HasFocus), Drawn({}));
+    EXPECT_NE(Drawn(QStyle::State_HasFocus | QStyle::State_Selected), Drawn({}));
+}
+
 TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
 {
-    TListBox List(nullptr);
-    auto* Native = static_cast<QListWidget*>(TNativeAccess::Widget(List));
-    Native->resize(295, 111);
-    Native->show();
-    List.Add("first");
-    List.Add("second");
+    TShownList Shown({"first", "second"});
+    TListBox& List = Shown.List;
+    QListView& Native = NativeList(List);
     int Runs = 0;
     int RowSeen = -2;
     List.OnDblClick = [&](TObject*) {
@@ -118,33 +279,47 @@ TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
     };
     EXPECT_EQ(List.ItemIndex(), -1);
 
-    QTest::mouseDClick(Native->viewport(), Qt::LeftButton, {}, QPoint(10, 100));
+    QTest::mouseDClick(Native.viewport(), Qt::LeftButton, {}, QPoint(10, 100));
     EXPECT_EQ(Runs, 1);
     EXPECT_EQ(RowSeen, -1);
 
-    const QRect Second = Native->visualItemRect(Native->item(1));
-    QTest::mouseClick(Native->viewport(), Qt::LeftButton, {}, Second.center());
-    QTest::mouseDClick(Native->viewport(), Qt::LeftButton, {}, Second.center());
+    const QRect Second = Native.visualRect(Native.model()->index(1, 0));
+    QTest::mouseClick(Native.viewport(), Qt::LeftButton, {}, Second.center());
+    QTest::mouseDClick(Native.viewport(), Qt::LeftButton, {}, Second.center());
     EXPECT_EQ(Runs, 2);
     EXPECT_EQ(RowSeen, 1);
     EXPECT_EQ(Second.height(), 13);
-    Native->hide();
 }
 
-TEST(ListBox, AListThatCannotTakeARowSaysSo)
+TEST(ListBox, AListThatCannotTakeARowSaysSoAndKeepsWhatItHas)
 {
     if (!MemoryLimitWorks())
         GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
-    // A row is refused when memory runs out; shown with the platform's own words.
-    const int Code = RunWithMemoryLimit(1L << 30, [] {
-        TListBox List(nullptr);
+    // Each code is one way of failing, so a failure says which.
+    const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (768L << 20), [] {
+        TShownList Shown({});
+        TListBox& List = Shown.List;
+        const std::string Row(4000, 'x');
         try {
             for (int i = 0; i < 1'000'000; ++i)
-                List.Add(std::string(4000, 'x'));
+                List.Add(Row);
+            return 1;
         } catch (const EOutOfResources& Error) {
-            return Error.Message() == "Unable to insert a line" ? 0 : 2;
+            if (std::strcmp(Error.what(), "Unable to insert a line") != 0)
+                return 2;
         }
-        return 1;
+        const int Kept = List.Count();
+        if (Kept < 1000 || List.Item(Kept - 1) != Row)
+            return 3;
+        // The toolkit can still show the rows kept, and a new listing starts afresh.
+        QApplication::processEvents();
+        if (NativeList(List).model()->rowCount() != Kept)
+            return 4;
+        NativeList(List).scrollToBottom();
+        NativeList(List).repaint();
+        List.Clear();
+        List.Add("again");
+        return List.Count() == 1 && ShownRows(List).at(0).Text == "again" ? 0 : 5;
     });
     EXPECT_EQ(Code, 0);
 }

@@ -194,6 +194,16 @@ bool MemoryLimitWorks()
 #endif
 }
 
+long AddressSpaceInUse()
+{
+    std::ifstream Status("/proc/self/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("VmSize:", 0) == 0)
+            return std::stol(Line.substr(7)) * 1024;
+    return 0;
+}
+
 int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body)
 {
     return RunInChild(

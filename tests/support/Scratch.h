@@ -39,5 +39,7 @@ int RunUnprivileged(const std::function<int()>& Body);
 // far more address space than that, so there the limit cannot be set: false then.
 bool MemoryLimitWorks();
 int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body);
+// The address space this process holds now (what a limit on it counts).
+long AddressSpaceInUse();
 // Runs Body in a child process with a file-size limit (SIGXFSZ ignored, so writes come up short).
 int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body);

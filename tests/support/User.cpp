@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 TUser::TUser()
 {
     Timer_.setInterval(5);
     QObject::connect(&Timer_, &QTimer::timeout, [this] { Look(); });
     Timer_.start();
+    Clock_.start();
 }
 
 TUser::~TUser() = default;
@@ -65,7 +68,7 @@ void TUser::Look()
             return;
         }
         if (auto* Box = qobject_cast<QMessageBox*>(Window)) {
-            if (BeforeClosingBox && !BeforeClosingBox(*Box))
+            if (KeepOpen(*Box))
                 continue;
             if (Box->property("seenByTest").toBool())
                 continue;
@@ -77,6 +80,20 @@ void TUser::Look()
             return;
         }
     }
+}
+
+bool TUser::KeepOpen(QMessageBox& Box)
+{
+    constexpr qint64 PatienceMs = 5000;
+    if (!BeforeClosingBox || BeforeClosingBox(Box))
+        return false;
+    if (!Box.property("refusedSinceMs").isValid())
+        Box.setProperty("refusedSinceMs", Clock_.elapsed());
+    if (Clock_.elapsed() - Box.property("refusedSinceMs").toLongLong() < PatienceMs)
+        return true;
+    ADD_FAILURE() << "the box \"" << Box.text().toStdString() << "\" was still not to be closed after "
+                  << PatienceMs / 1000 << " s";
+    return false;
 }
 
 std::vector<std::string> TextsOf(const std::vector<TBoxSeen>& Boxes)

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the user's part while a command runs: answers the file dialogs in the order given and
 // closes every message box with OK, noting what each one showed.
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <deque>
@@ -40,7 +41,8 @@ public:
     // The next file dialog is cancelled with Esc.
     void WillCancel();
     // Called for each message box before it is closed; returning false leaves it open (it is
-    // offered again later).
+    // offered again later). A box still refused after a few seconds is a failure of the test
+    // and is closed, so a test never waits for a box that will not come right.
     std::function<bool(QMessageBox&)> BeforeClosingBox;
 
     std::vector<TBoxSeen> Boxes;
@@ -50,7 +52,9 @@ public:
 
 private:
     void Look();
+    bool KeepOpen(QMessageBox& Box);
     QTimer Timer_;
+    QElapsedTimer Clock_;
     std::deque<std::optional<std::string>> Answers_;
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +48,29 @@ TEST_F(ExtractCommand, TheMenuCommandExtractsTheSelectedRowAndDoesNothingWithout
     Choose(Form1->ExtractSelectedFile1);
     EXPECT_EQ(User.Dialogs.size(), 2u);
     EXPECT_EQ(ReadFile(Dir / "second.bin"), "2222");
+}
+
+TEST_F(ExtractCommand, AKeyRightAfterAListingSelectsTheFirstRowForTheMenuCommand)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    for (const Qt::Key Key : {Qt::Key_Home, Qt::Key_Down}) {
+        const auto Asked = User.Dialogs.size();
+        Open(Dir / "pak0.pak");
+        // Under a window system the window and the list have the focus back from the dialog
+        // only after the listing.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(Window());
+        List()->clearFocus();
+        Form1->List1->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClick(List(), Key);
+        EXPECT_EQ(Form1->List1->ItemIndex(), 0) << Key;
+        User.WillType(Dir / "first.bin");
+        Choose(Form1->ExtractSelectedFile1);
+        EXPECT_EQ(User.Dialogs.size(), Asked + 2) << Key;
+        EXPECT_EQ(ReadFile(Dir / "first.bin"), "1111") << Key;
+        ::unlink((Dir / "first.bin").c_str());
+    }
 }
 
 TEST_F(ExtractCommand, CancellingCreatesNothingAndLeavesTheNextOpenWithAnEmptyName)

@@ -7,7 +7,7 @@
 #include "User.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QTest>
 
@@ -32,7 +32,13 @@ struct TWindowTest : ::testing::Test {
     }
 
     static QMainWindow* Window() { return static_cast<QMainWindow*>(TNativeAccess::Widget(*Form1)); }
-    static QListWidget* List() { return static_cast<QListWidget*>(TNativeAccess::Widget(*Form1->List1)); }
+    static QListView* List() { return static_cast<QListView*>(TNativeAccess::Widget(*Form1->List1)); }
+    // Where a row is drawn, once the message loop has let the list show what the last command added.
+    static QRect RowRect(int Row)
+    {
+        QApplication::processEvents();
+        return List()->visualRect(List()->model()->index(Row, 0));
+    }
 
     // Chooses a menu item as a click on it does.
     static void Choose(TMenuItem* Item) { TNativeAccess::Item(*Item).Action->trigger(); }
@@ -51,14 +57,10 @@ struct TWindowTest : ::testing::Test {
         return Rows;
     }
 
-    static void ClickRow(int Row)
-    {
-        const QRect Rect = List()->visualItemRect(List()->item(Row));
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, Rect.center());
-    }
+    static void ClickRow(int Row) { QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowRect(Row).center()); }
     static void DoubleClickRow(int Row)
     {
-        const QRect Rect = List()->visualItemRect(List()->item(Row));
+        const QRect Rect = RowRect(Row);
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, Rect.center());
         QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, Rect.center());
     }

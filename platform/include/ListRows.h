@@ -1,0 +1,48 @@
+#pragma once
+// The rows of a list box, the same for every backend: their bytes packed in large blocks and
+// where each row starts. The toolkit is shown the rows; it never holds copies of its own.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TListRows {
+public:
+    TListRows();
+    ~TListRows();
+    TListRows(const TListRows&) = delete;
+    TListRows& operator=(const TListRows&) = delete;
+
+    void Clear();
+    // Stores Text up to its first zero byte. When it cannot, nothing is stored and
+    // EOutOfResources ("Unable to insert a line") is thrown, which needs no memory of its own;
+    // the room kept for the toolkit is given back first, so it can still show the rows and the
+    // message.
+    void Add(std::string_view Text);
+    // Gives up the room kept for the toolkit and throws what Add throws.
+    [[noreturn]] void Refuse();
+
+    int Count() const { return static_cast<int>(Starts_.size()); }
+    // The row's bytes; empty for an index out of range.
+    std::string_view Row(int Index) const;
+
+    // What the toolkit is expected to need for its own records of each row it is shown.
+    static constexpr std::size_t ToolkitBytesPerRow = 16;
+
+private:
+    struct TBlock {
+        std::unique_ptr<char[]> Bytes;
+        std::size_t Size = 0;
+        std::size_t Used = 0;
+    };
+    void MakeRoomForAnotherRow();
+    TBlock& BlockWithRoomFor(std::size_t Size);
+
+    std::vector<TBlock> Blocks_;
+    // Per row: the block's number in the high half, the offset in it in the low half.
+    std::vector<std::uint64_t> Starts_;
+    // Address space held back for the toolkit and the message; never written, so it is never
+    // resident.
+    std::unique_ptr<char[]> Reserve_;
+};

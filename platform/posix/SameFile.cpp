@@ -181,10 +181,17 @@ std::optional<std::string> FileBehind(int Fd)
     return std::nullopt;
 }
 
-bool IsFileAt(const std::optional<std::string>& Path, const struct stat& File)
+bool SameIdentity(const struct stat& One, const struct stat& Other)
+{
+    return One.st_dev == Other.st_dev && One.st_ino == Other.st_ino;
+}
+
+// The identity of the file behind a second mount's descriptor, or the descriptor's own.
+struct stat IdentityBehind(int Fd, const struct stat& Own)
 {
     struct stat There {};
-    return Path && ::stat(Path->c_str(), &There) == 0 && There.st_dev == File.st_dev && There.st_ino == File.st_ino;
+    const auto Path = FileBehind(Fd);
+    return Path && ::stat(Path->c_str(), &There) == 0 ? There : Own;
 }
 
 } // namespace
@@ -194,11 +201,14 @@ bool SameFileBehind(int Replaced, int Other)
     struct stat A {}, B {};
     if (::fstat(Replaced, &A) < 0 || ::fstat(Other, &B) < 0)
         FailWithErrno(errno);
-    if (A.st_dev == B.st_dev && A.st_ino == B.st_ino)
+    if (SameIdentity(A, B))
         return true;
     // Only a file of bytes can be an archive reached another way; devices keep no attributes.
     if (!S_ISREG(A.st_mode) || !S_ISREG(B.st_mode))
         return false;
-    return MarkShowsThrough(Replaced, Other) || IsFileAt(FileBehind(Replaced), B) ||
-           IsFileAt(FileBehind(Other), A);
+    if (MarkShowsThrough(Replaced, Other))
+        return true;
+    // Either one, or both, may be reached through a second mount.
+    const struct stat BehindA = IdentityBehind(Replaced, A), BehindB = IdentityBehind(Other, B);
+    return SameIdentity(BehindA, B) || SameIdentity(A, BehindB) || SameIdentity(BehindA, BehindB);
 }

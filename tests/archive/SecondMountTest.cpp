@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class TSecondMount { Bind, Overlay, OverlayOnRamfs, Bindfs, BindfsWithoutAttributes };
+enum class TSecondMount { Bind, Overlay, OverlayOnRamfs, Bindfs, BindfsWithoutAttributes, TwoBindfsWithoutAttributes };
 
 struct TAliasCase {
     const char* Name;
@@ -31,9 +31,10 @@ void PrintTo(const TAliasCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-// real/ holds the archive and an identical copy; bind/ is a bind mount and view/ a bindfs view
-// of it (with or without extended attributes passed through). lower/ holds the same two files as the lower layer of merged/,
-// on the disk or on a ramfs (which keeps no extended attributes).
+// real/ holds the archive and an identical copy; bind/ is a bind mount of it or a second bindfs
+// view, view/ a bindfs view of it (with or without extended attributes passed through). lower/
+// holds the same two files as the lower layer of merged/, on the disk or on a ramfs (which keeps
+// no extended attributes).
 const TAliasCase AliasCases[] = {
     {"the archive through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/a.pak", true},
     {"the archive through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/a.pak", true},
@@ -44,6 +45,10 @@ const TAliasCase AliasCases[] = {
      "view/a.pak", true},
     {"the view of bindfs that passes no attributes opened, the real file as destination",
      TSecondMount::BindfsWithoutAttributes, "view/a.pak", "real/a.pak", true},
+    {"two views of bindfs that passes no attributes", TSecondMount::TwoBindfsWithoutAttributes, "view/a.pak",
+     "bind/a.pak", true},
+    {"an identical copy through a second view of bindfs that passes no attributes",
+     TSecondMount::TwoBindfsWithoutAttributes, "view/a.pak", "bind/copy.pak", false},
     {"an identical copy through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/copy.pak", false},
     {"an identical copy through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/copy.pak", false},
     {"an identical copy through bindfs that passes no attributes", TSecondMount::BindfsWithoutAttributes,
@@ -102,6 +107,11 @@ struct TAliasScene {
             break;
         case TSecondMount::BindfsWithoutAttributes:
             Mounted = Mounts.Serve({"bindfs", "-f", "--xattr-none", Dir / "real", Dir / "view"}, Dir / "view");
+            break;
+        case TSecondMount::TwoBindfsWithoutAttributes:
+            Mounted = Mounts.Serve({"bindfs", "-f", "--xattr-none", Dir / "real", Dir / "view"}, Dir / "view");
+            if (Mounted.Done)
+                Mounted = Mounts.Serve({"bindfs", "-f", "--xattr-none", Dir / "real", Dir / "bind"}, Dir / "bind");
             break;
         }
     }

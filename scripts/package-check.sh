@@ -21,6 +21,17 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
 
+echo "== hardening of usr/bin/vostrel"
+# lintian looks at four of these; the stack protector it does not check.
+bin=$root/usr/bin/vostrel
+elf=$(readelf -hldW "$bin") symbols=$(nm -D "$bin")
+grep -q 'Type:.*DYN' <<<"$elf" || { echo "not a position-independent executable" >&2; exit 1; }
+grep -q GNU_RELRO <<<"$elf" || { echo "no RELRO segment" >&2; exit 1; }
+grep -q 'FLAGS.*BIND_NOW' <<<"$elf" || { echo "not bound at load time" >&2; exit 1; }
+grep -q '__[a-z]*_chk@' <<<"$symbols" || { echo "no fortified function" >&2; exit 1; }
+grep -q '__stack_chk_fail@' <<<"$symbols" || { echo "no stack protector" >&2; exit 1; }
+echo "PIE, RELRO, BIND_NOW, fortified functions, stack protector"
+
 echo "== one version everywhere"
 version=$(dpkg-deb --field "$deb" Version)
 zcat "$root/usr/share/doc/vostrel/changelog.gz" >"$root/changelog"

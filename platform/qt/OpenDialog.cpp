@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWindow>
+
+#include <vector>
 
 namespace {
 
@@ -48,6 +53,46 @@ QString StartFolder(const std::string& FileName, const std::string& InitialDir)
     return QDir::homePath();
 }
 
+// Ends a local loop when the window system hands one of the watched windows an area to draw.
+class TExposeWatch : public QObject {
+public:
+    explicit TExposeWatch(QEventLoop& Loop) : Loop_(Loop) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Expose)
+            Loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& Loop_;
+};
+
+// The command that asked goes on at once and may read or copy for a long time without
+// letting the event loop run; the windows under the dialog are drawn again first, so they do
+// not stay blank meanwhile. Under X11 the window manager takes the dialog's frame away a moment
+// later, and only then is the area under it handed back, so that is waited for, briefly. Only
+// painting: no input is handled here.
+void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
+{
+    std::vector<QWidget*> Uncovered;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window != &Dialog && Window->isVisible() && Window->windowHandle())
+            Uncovered.push_back(Window);
+    if (!Uncovered.empty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QEventLoop Loop;
+        TExposeWatch Watch(Loop);
+        for (QWidget* Window : Uncovered)
+            Window->windowHandle()->installEventFilter(&Watch);
+        QTimer::singleShot(100, &Loop, &QEventLoop::quit);
+        Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (QWidget* Window : Uncovered)
+        Window->repaint();
+}
+
 } // namespace
 
 TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
@@ -76,7 +121,9 @@ bool TOpenDialog::Execute()
     if (!FileName.empty())
         Dialog.selectFile(QFileInfo(FileNameFromBytes(FileName)).fileName());
 
-    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    const int Answer = Dialog.exec();
+    RepaintWhatTheDialogUncovered(Dialog);
+    if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
     FileName = FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first()));
     const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());

@@ -425,6 +425,46 @@ TEST_F(TDialogFixture, NamesOutsideASCIIGoBothWaysAsTheSystemsBytes)
     EXPECT_EQ(Dialog.FileName, Folder + "/\xc5\x9f" "ey.pak");
 }
 
+// Counts the paints a window gets after the file dialog has come and gone.
+class TPaintsAfterTheDialog : public QObject {
+public:
+    explicit TPaintsAfterTheDialog(const TUser& User) : User_(User) {}
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && !User_.Dialogs.empty() && !QApplication::activeModalWidget())
+            ++Paints;
+        return false;
+    }
+
+private:
+    const TUser& User_;
+};
+
+TEST_F(TDialogFixture, TheWindowUnderTheDialogIsDrawnBeforeTheCommandGoesOn)
+{
+    QWidget Under;
+    Under.resize(306, 146);
+    Under.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Under));
+    QApplication::processEvents();
+    for (const bool Accept : {true, false}) {
+        TPaintsAfterTheDialog Counter(User);
+        Under.installEventFilter(&Counter);
+        if (Accept)
+            User.WillType(Dir / "a.pak");
+        else
+            User.WillCancel();
+        EXPECT_EQ(Dialog.Execute(), Accept);
+        // Counted before the event loop runs again: what a long command that follows would see.
+        EXPECT_GE(Counter.Paints, 1) << Accept;
+        Under.removeEventFilter(&Counter);
+        User.Dialogs.clear();
+    }
+}
+
 TEST_F(TDialogFixture, CancelChangesNothing)
 {
     Dialog.FileName = Dir / "kept.pak";

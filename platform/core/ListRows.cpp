@@ -21,7 +21,7 @@ constexpr std::size_t FirstCapacity = 1024;
 
 } // namespace
 
-TListRows::TListRows() = default;
+TListRows::TListRows(TToolkitRoom Room) : Room_(Room) {}
 TListRows::~TListRows() = default;
 
 void TListRows::Clear()
@@ -61,10 +61,12 @@ void TListRows::MakeRoomForAnotherRow()
     if (Starts_.size() < Starts_.capacity())
         return;
     const std::size_t Capacity = std::min<std::size_t>(std::max(FirstCapacity, Starts_.capacity() * 2), INT_MAX);
-    std::unique_ptr<char[]> Reserve(new (std::nothrow) char[Capacity * ToolkitBytesPerRow + ToolkitBytesBesides]);
-    if (!Reserve)
-        Refuse();
-    Reserve_ = std::move(Reserve);
+    if (Room_ == TToolkitRoom::Kept) {
+        std::unique_ptr<char[]> Reserve(new (std::nothrow) char[Capacity * ToolkitBytesPerRow + ToolkitBytesBesides]);
+        if (!Reserve)
+            Refuse();
+        Reserve_ = std::move(Reserve);
+    }
     Starts_.reserve(Capacity);
 }
 

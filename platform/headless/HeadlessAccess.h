@@ -3,8 +3,10 @@
 #include "Component.h"
 #include "Form.h"
 #include "Headless.h"
+#include "ListRows.h"
 #include "Menu.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ struct TControl::TImpl {
     int Width = 0;
     int Height = 0;
     std::string Caption;             // a form's or a group box's
-    std::vector<std::string> Rows;   // a list's
+    std::unique_ptr<TListRows> Rows; // a list's
     std::vector<std::string> Handed; // a list's, as handed to Add
     int ItemIndex = -1;
     int ItemHeight = 13;

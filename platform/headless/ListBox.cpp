@@ -1,18 +1,19 @@
 #include "ListBox.h"
 
-#include "Exceptions.h"
 #include "HeadlessAccess.h"
 
-#include <limits>
 #include <new>
 
-TListBox::TListBox(TComponent* Owner) : TControl(Owner) {}
+TListBox::TListBox(TComponent* Owner) : TControl(Owner)
+{
+    Impl_->Rows = std::make_unique<TListRows>(TListRows::TToolkitRoom::None);
+}
 
 TListBox::~TListBox() = default;
 
 void TListBox::Clear()
 {
-    Impl_->Rows.clear();
+    Impl_->Rows->Clear();
     Impl_->Handed.clear();
     Impl_->ItemIndex = -1;
 }
@@ -20,25 +21,26 @@ void TListBox::Clear()
 void TListBox::Add(std::string_view Text)
 {
     try {
-        if (Impl_->Rows.size() == static_cast<std::size_t>(std::numeric_limits<int>::max()))
-            throw std::bad_alloc();
         Impl_->Handed.emplace_back(Text);
-        Impl_->Rows.emplace_back(Text.substr(0, Text.find('\0')));
     } catch (const std::bad_alloc&) {
-        if (Impl_->Handed.size() > Impl_->Rows.size())
-            Impl_->Handed.pop_back();
-        throw EOutOfResources("Unable to insert a line");
+        Impl_->Rows->Refuse();
+    }
+    try {
+        Impl_->Rows->Add(Text);
+    } catch (...) {
+        Impl_->Handed.pop_back();
+        throw;
     }
 }
 
 int TListBox::Count() const
 {
-    return static_cast<int>(Impl_->Rows.size());
+    return Impl_->Rows->Count();
 }
 
 std::string TListBox::Item(int Index) const
 {
-    return Index >= 0 && Index < Count() ? Impl_->Rows[static_cast<std::size_t>(Index)] : std::string();
+    return std::string(Impl_->Rows->Row(Index));
 }
 
 int TListBox::ItemIndex() const

@@ -9,7 +9,10 @@
 
 class TListRows {
 public:
-    TListRows();
+    // Whether a toolkit shows the rows and needs room kept for them (a backend without a window
+    // keeps none).
+    enum class TToolkitRoom { Kept, None };
+    explicit TListRows(TToolkitRoom Room = TToolkitRoom::Kept);
     ~TListRows();
     TListRows(const TListRows&) = delete;
     TListRows& operator=(const TListRows&) = delete;
@@ -45,4 +48,5 @@ private:
     // Address space held back for the toolkit and the message; never written, so it is never
     // resident.
     std::unique_ptr<char[]> Reserve_;
+    TToolkitRoom Room_;
 };

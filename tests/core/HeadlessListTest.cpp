@@ -1,0 +1,50 @@
+// The headless list: the shared row storage, without the room a toolkit would need.
+#include "Exceptions.h"
+#include "Headless.h"
+#include "ListBox.h"
+#include "ListRows.h"
+#include "Scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HeadlessList, StoresRowsToTheirFirstZeroByteAndNotesWhatWasHanded)
+{
+    TListBox List(nullptr);
+    List.Add(std::string_view("maps/e1m1.bsp\0junk", 18));
+    List.Add("progs/player.mdl");
+    List.SetItemIndex(1);
+    EXPECT_EQ(List.Count(), 2);
+    EXPECT_EQ(List.Item(0), "maps/e1m1.bsp");
+    EXPECT_EQ(List.Item(2), "");
+    EXPECT_EQ(Headless::HandedTexts(List),
+              (std::vector<std::string>{std::string("maps/e1m1.bsp\0junk", 18), "progs/player.mdl"}));
+    EXPECT_EQ(List.ItemIndex(), 1);
+    List.Clear();
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_EQ(List.ItemIndex(), -1);
+    EXPECT_TRUE(Headless::HandedTexts(List).empty());
+}
+
+TEST(HeadlessList, KeepsNoRoomForAToolkitItDoesNotHave)
+{
+    if (!MemoryLimitWorks())
+        GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
+    // Far less room than a toolkit's rows are kept with, far more than ten thousand rows take.
+    const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (32l << 20), [] {
+        TListRows ForAToolkit;
+        try {
+            ForAToolkit.Add("row");
+            return 1;
+        } catch (const EOutOfResources&) {
+        }
+        TListBox List(nullptr);
+        for (int i = 0; i < 10000; ++i)
+            List.Add("row " + std::to_string(i));
+        return List.Count() == 10000 && List.Item(9999) == "row 9999" ? 0 : 2;
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+} // namespace

@@ -91,7 +91,7 @@ std::string_view TListRows::Row(int Index) const
         return {};
     const auto At = [this](int Row) { return Starts_[static_cast<std::size_t>(Row)]; };
     const std::uint64_t Start = At(Index);
-    const TBlock& Block = Blocks_[Start >> 32];
+    const TBlock& Block = Blocks_[static_cast<std::size_t>(Start >> 32)];
     const std::size_t Offset = Start & 0xFFFFFFFFu;
     const bool NextInSameBlock = Index + 1 < Count() && At(Index + 1) >> 32 == Start >> 32;
     const std::size_t End = NextInSameBlock ? (At(Index + 1) & 0xFFFFFFFFu) : Block.Used;

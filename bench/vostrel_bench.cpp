@@ -1,11 +1,14 @@
 // Timings of the archive commands, each against a plain-system reference run in alternation with
 // it. Every mode prints "ROW" lines (the table run.sh shows) and "RAW" lines (each round).
 #include "Application.h"
+#include "PakBuilder.h"
 #include "Exceptions.h"
 #include "Extraction.h"
 #include "Listing.h"
+#include "NativeAccess.h"
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
@@ -39,7 +42,8 @@ namespace {
 
 constexpr std::int32_t BigSize = 1 << 30;
 constexpr std::int32_t SmallSize = 1024;
-constexpr std::int32_t ListedEntries = 100000;
+constexpr std::int32_t ExtractedEntries = 16384;
+constexpr std::int32_t ListedCounts[] = {10000, 100000, 1000000};
 constexpr std::int32_t HugeClaim = 2147483584; // the largest multiple of 64 an int32 holds
 constexpr std::int64_t KiB = 1024;
 
@@ -97,63 +101,7 @@ long PeakRssKb()
     return -1;
 }
 
-// ---- archives -------------------------------------------------------------------------------
-
-class TWriter {
-public:
-    explicit TWriter(const std::string& Path) : Path_(Path)
-    {
-        Fd_ = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (Fd_ < 0)
-            Die("cannot create " + Path + SystemError());
-    }
-    ~TWriter()
-    {
-        if (::close(Fd_) < 0)
-            Die("cannot close " + Path_);
-    }
-    TWriter(const TWriter&) = delete;
-    TWriter& operator=(const TWriter&) = delete;
-
-    void Put(const void* Data, std::size_t Size)
-    {
-        const auto* Bytes = static_cast<const unsigned char*>(Data);
-        while (Size > 0) {
-            const ssize_t Done = ::write(Fd_, Bytes, Size);
-            if (Done < 0 && errno == EINTR)
-                continue;
-            if (Done <= 0)
-                Die("cannot write " + Path_ + SystemError());
-            Bytes += Done;
-            Size -= static_cast<std::size_t>(Done);
-        }
-    }
-    void PutInt32(std::int32_t Value)
-    {
-        const auto Bits = static_cast<std::uint32_t>(Value);
-        const unsigned char Bytes[4] = {static_cast<unsigned char>(Bits), static_cast<unsigned char>(Bits >> 8),
-                                        static_cast<unsigned char>(Bits >> 16), static_cast<unsigned char>(Bits >> 24)};
-        Put(Bytes, 4);
-    }
-    void PutHeader(std::int32_t DirOffset, std::int32_t DirLength)
-    {
-        Put("PACK", 4);
-        PutInt32(DirOffset);
-        PutInt32(DirLength);
-    }
-    void PutEntry(const std::string& Name, std::int32_t Offset, std::int32_t Size)
-    {
-        std::array<char, 56> Field{};
-        std::memcpy(Field.data(), Name.data(), std::min<std::size_t>(Name.size(), Field.size()));
-        Put(Field.data(), Field.size());
-        PutInt32(Offset);
-        PutInt32(Size);
-    }
-
-private:
-    std::string Path_;
-    int Fd_ = -1;
-};
+// ---- archives ------------------------------------------------------------------------------
 
 // Names of the usual shapes and lengths; every tenth fills all 56 bytes with no terminator.
 std::string ListedName(std::int32_t Index)
@@ -177,22 +125,68 @@ std::string ListedName(std::int32_t Index)
     return std::string(Text).substr(0, 56);
 }
 
+class TOutput {
+public:
+    explicit TOutput(const std::string& Path) : Path_(Path)
+    {
+        Fd_ = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (Fd_ < 0)
+            Die("cannot create " + Path + SystemError());
+    }
+    ~TOutput()
+    {
+        if (::close(Fd_) < 0)
+            Die("cannot close " + Path_);
+    }
+    TOutput(const TOutput&) = delete;
+    TOutput& operator=(const TOutput&) = delete;
+
+    void Put(const void* Data, std::size_t Size)
+    {
+        const auto* Bytes = static_cast<const unsigned char*>(Data);
+        while (Size > 0) {
+            const ssize_t Done = ::write(Fd_, Bytes, Size);
+            if (Done < 0 && errno == EINTR)
+                continue;
+            if (Done <= 0)
+                Die("cannot write " + Path_ + SystemError());
+            Bytes += Done;
+            Size -= static_cast<std::size_t>(Done);
+        }
+    }
+    void Put(const std::string& Bytes) { Put(Bytes.data(), Bytes.size()); }
+
+private:
+    std::string Path_;
+    int Fd_ = -1;
+};
+
+// Count entries of 8 bytes each, with the names above.
 void WriteListedArchive(const std::string& Path, std::int32_t Count)
 {
-    constexpr std::int32_t EntryData = 8;
-    TWriter Out(Path);
-    Out.PutHeader(12 + Count * EntryData, Count * 64);
-    std::vector<unsigned char> Data(static_cast<std::size_t>(Count) * EntryData, 0x5a);
-    Out.Put(Data.data(), Data.size());
+    TTestPak Pak;
+    Pak.Entries.reserve(static_cast<std::size_t>(Count));
     for (std::int32_t k = 0; k < Count; ++k)
-        Out.PutEntry(ListedName(k), 12 + k * EntryData, EntryData);
+        Pak.Entries.push_back({ListedName(k), std::string(8, 'Z')});
+    TOutput(Path).Put(Pak.Bytes());
 }
 
-// big.pak: entry 1 holds 1 GiB at offset 12, entry 2 holds 1 KiB right after it.
-void WriteBigArchive(const std::string& Path)
+// ExtractedEntries entries, the directory first: entry 1 holds 1 GiB, entry 2 the 1 KiB after
+// it, the others share entry 2's bytes. The bar's Max is the entry count, so it moves all the
+// way during the 1 GiB copy (one step per 64 KiB).
+void WriteExtractionArchive(const std::string& Path)
 {
-    TWriter Out(Path);
-    Out.PutHeader(12 + BigSize + SmallSize, 2 * 64);
+    TTestPak Pak;
+    const std::int32_t DataAt = 12 + ExtractedEntries * 64;
+    Pak.DirOffset = 12;
+    for (std::int32_t k = 0; k < ExtractedEntries; ++k) {
+        TTestEntry Entry{ListedName(k), ""};
+        Entry.DataOffset = k == 0 ? DataAt : DataAt + BigSize;
+        Entry.DataSize = k == 0 ? BigSize : SmallSize;
+        Pak.Entries.push_back(Entry);
+    }
+    TOutput Out(Path);
+    Out.Put(Pak.Bytes());
     std::vector<std::uint32_t> Chunk(1 << 18); // 1 MiB
     std::uint32_t State = 0x9e3779b9u;
     for (std::int32_t Written = 0; Written < BigSize; Written += 1 << 20) {
@@ -205,23 +199,24 @@ void WriteBigArchive(const std::string& Path)
         Out.Put(Chunk.data(), 1 << 20);
     }
     Out.Put(Chunk.data(), SmallSize);
-    Out.PutEntry("maps/huge.bsp", 12, BigSize);
-    Out.PutEntry("gfx/small.lmp", 12 + BigSize, SmallSize);
 }
 
-int Generate(const std::string& Dir)
+void WriteClaim(const std::string& Path, std::int32_t DirLength)
 {
-    WriteBigArchive(Dir + "/big.pak");
-    WriteListedArchive(Dir + "/list.pak", ListedEntries);
-    WriteListedArchive(Dir + "/list20k.pak", 20000);
-    {
-        TWriter Huge(Dir + "/claim-huge.pak");
-        Huge.PutHeader(12, HugeClaim);
-    }
-    {
-        TWriter Zero(Dir + "/claim-zero.pak");
-        Zero.PutHeader(12, 0);
-    }
+    TTestPak Pak;
+    Pak.DirOffset = 12;
+    Pak.DirLength = DirLength;
+    TOutput(Path).Put(Pak.Bytes());
+}
+
+int Generate(const std::string& Dir, bool Big)
+{
+    if (Big)
+        WriteExtractionArchive(Dir + "/extract.pak");
+    for (const std::int32_t Count : ListedCounts)
+        WriteListedArchive(Dir + "/list" + std::to_string(Count) + ".pak", Count);
+    WriteClaim(Dir + "/claim-huge.pak", HugeClaim);
+    WriteClaim(Dir + "/claim-zero.pak", 0);
     return 0;
 }
 
@@ -409,123 +404,118 @@ int RoundsFrom(int Argc, char** Argv, int At)
     return std::max(Rounds, 1);
 }
 
-// ---- 1: extraction of 1 GiB against dd ------------------------------------------------------
+// ---- 1: extraction of 1 GiB against dd, both as whole processes ----------------------------
 
-TRun RunDd(const std::string& Pak, const std::string& Out)
+// A child: what the Open command leaves (the window, the archive listed), then the entry at
+// Position copied to Dest through the window's bar. Prints the peak resident size before and
+// after the copy and the size written.
+int ExtractChild(int& Argc, char** Argv)
 {
-    return Spawn({"dd", "if=" + Pak, "of=" + Out, "bs=65536", "iflag=skip_bytes,count_bytes", "skip=12",
-                  "count=" + std::to_string(BigSize), "status=none"});
-}
-
-int BenchExtract(int& Argc, char** Argv, const std::string& Dir, int Rounds)
-{
-    auto App = OpenWindow(Argc, Argv);
-    const std::string Pak = Dir + "/big.pak", Ours = Dir + "/out-vostrel.bin", Theirs = Dir + "/out-dd.bin";
-    WarmRead(Pak);
-    ListInWindow(Pak); // as the Open command leaves the bar before an extraction
-    Settle();
-
-    ExtractEntry(Pak, 1, Ours, *Form1->p1);
-    const TRun Check = RunDd(Pak, Theirs);
-    if (!WIFEXITED(Check.Status) || WEXITSTATUS(Check.Status) != 0)
-        Die("dd failed");
-    if (!SameBytes(Ours, Pak, 12, BigSize) || !SameBytes(Theirs, Pak, 12, BigSize))
-        Die("the two copies differ from the entry's bytes");
-    ::unlink(Ours.c_str());
-    ::unlink(Theirs.c_str());
-    WarmRead(Pak);
-
-    std::vector<double> OurWall, OurCpu, DdWall, DdCpu;
-    const auto Ours1 = [&] {
-        const double Wall0 = Now(), Cpu0 = CpuNow();
-        ExtractEntry(Pak, 1, Ours, *Form1->p1);
-        OurCpu.push_back(CpuNow() - Cpu0);
-        OurWall.push_back(Now() - Wall0);
-        ::unlink(Ours.c_str());
-    };
-    const auto Dd1 = [&] {
-        const TRun Dd = RunDd(Pak, Theirs);
-        if (!WIFEXITED(Dd.Status) || WEXITSTATUS(Dd.Status) != 0)
-            Die("dd failed");
-        DdWall.push_back(Dd.Wall);
-        DdCpu.push_back(Dd.Cpu);
-        ::unlink(Theirs.c_str());
-    };
-    // Which side goes first swaps every round, so a drift of the machine favours neither.
-    for (int Round = 0; Round < Rounds; ++Round) {
-        if (Round % 2 == 0) {
-            Ours1();
-            Dd1();
-        } else {
-            Dd1();
-            Ours1();
-        }
-    }
-    const double Wall = Median(OurWall) / Median(DdWall), Cpu = Median(OurCpu) / Median(DdCpu);
-    Row("1", "extract 1 GiB entry: wall", "ExtractEntry " + Ms(Median(OurWall)), "dd " + Ms(Median(DdWall)),
-        Ratio(Wall), "<= 1.05x (goal 1.02x)", Judge(Wall, 1.05, 1.02));
-    Row("1", "extract 1 GiB entry: CPU user+sys", "ExtractEntry " + Ms(Median(OurCpu)), "dd " + Ms(Median(DdCpu)),
-        Ratio(Cpu), "<= 1.05x (goal 1.02x)", Judge(Cpu, 1.05, 1.02));
-    Raw("1 ExtractEntry wall s", OurWall, "%.4f");
-    Raw("1 dd wall s", DdWall, "%.4f");
-    Raw("1 ExtractEntry cpu s", OurCpu, "%.4f");
-    Raw("1 dd cpu s", DdCpu, "%.4f");
-    return 0;
-}
-
-// ---- 2: peak memory, 1 KiB against 1 GiB ----------------------------------------------------
-
-// A child: the window, the archive listed, one entry extracted; prints the peaks before and after.
-int PeakChild(int& Argc, char** Argv)
-{
-    ::alarm(120);
+    ::alarm(300);
     const std::string Pak = Argv[2], Dest = Argv[4];
     const int Position = std::atoi(Argv[3]);
     auto App = OpenWindow(Argc, Argv);
-    ListInWindow(Pak);
+    Application->Dispatch([&](TObject*) { ListInWindow(Pak); }, nullptr);
     Settle();
     const long Before = PeakRssKb();
-    ExtractEntry(Pak, Position, Dest, *Form1->p1);
+    Application->Dispatch([&](TObject*) { ExtractEntry(Pak, Position, Dest, *Form1->p1); }, nullptr);
     const long After = PeakRssKb();
     struct stat Info {};
     const long long Size = ::stat(Dest.c_str(), &Info) == 0 ? static_cast<long long>(Info.st_size) : -1;
-    ::unlink(Dest.c_str());
     std::printf("%ld %ld %lld\n", Before, After, Size);
     return 0;
 }
 
-int BenchPeak(const std::string& Dir, int Rounds)
+TRun RunDd(const std::string& Pak, std::int64_t Skip, std::int64_t Count, const std::string& Out)
 {
-    const std::string Pak = Dir + "/big.pak", Dest = Dir + "/out-peak.bin";
-    std::vector<double> SmallPeak, BigPeak, SmallBefore, BigBefore;
-    for (int Round = 0; Round < Rounds; ++Round)
-        for (const int Position : {2, 1}) {
-            const TRun Run = SpawnChecked({Self, "peak-child", Pak, std::to_string(Position), Dest});
-            long Before = 0, After = 0;
-            long long Size = 0;
-            if (std::sscanf(Run.Out.c_str(), "%ld %ld %lld", &Before, &After, &Size) != 3 ||
-                Size != (Position == 1 ? BigSize : SmallSize))
-                Die("peak child gave: " + Run.Out);
-            (Position == 1 ? BigPeak : SmallPeak).push_back(double(After));
-            (Position == 1 ? BigBefore : SmallBefore).push_back(double(Before));
-        }
-    const double Difference = Median(BigPeak) - Median(SmallPeak);
-    Row("2", "peak RSS, child extracting 1 GiB vs 1 KiB", "1 GiB " + Mib(Median(BigPeak)),
-        "1 KiB " + Mib(Median(SmallPeak)), Fmt("%+.0f KiB", Difference), "same within 1 MiB",
-        std::abs(Difference) <= 1024 ? "pass" : "MISS");
-    Raw("2 peak kB, 1 KiB entry", SmallPeak, "%.0f");
-    Raw("2 peak kB, 1 GiB entry", BigPeak, "%.0f");
-    Raw("2 peak kB before extracting, 1 KiB entry", SmallBefore, "%.0f");
-    Raw("2 peak kB before extracting, 1 GiB entry", BigBefore, "%.0f");
-    return 0;
+    return Spawn({"dd", "if=" + Pak, "of=" + Out, "bs=65536", "iflag=skip_bytes,count_bytes",
+                  "skip=" + std::to_string(Skip), "count=" + std::to_string(Count), "status=none"});
 }
 
-// ---- 3: listing 100,000 entries against the bare reads --------------------------------------
-
-void BareReads(const std::string& Pak, std::int32_t DirOffset, std::int32_t Count)
+int BenchExtract(const std::string& Dir, int Rounds)
 {
+    const std::string Pak = Dir + "/extract.pak", Ours = Dir + "/out-vostrel.bin", Theirs = Dir + "/out-dd.bin";
+    const std::int64_t BigAt = 12 + std::int64_t(ExtractedEntries) * 64;
+    WarmRead(Pak);
+
+    // Each side copies the 1 GiB entry and, in the same round, the 1 KiB entry; the difference
+    // is the copy itself, whatever starting the process costs.
+    struct TSide {
+        std::vector<double> Wall, Cpu;
+    } Vostrel, Dd;
+    std::vector<double> WallRatio, CpuRatio, BigPeak, SmallPeak;
+    bool Checked = false;
+    const auto Ours1 = [&](int Position, TRun& Run) {
+        Run = SpawnChecked({Self, "extract-child", Pak, std::to_string(Position), Ours});
+        long Before = 0, After = 0;
+        long long Size = 0;
+        if (std::sscanf(Run.Out.c_str(), "%ld %ld %lld", &Before, &After, &Size) != 3 ||
+            Size != (Position == 1 ? BigSize : SmallSize))
+            Die("extract child gave: " + Run.Out);
+        (Position == 1 ? BigPeak : SmallPeak).push_back(double(After));
+        if (Position == 1 && !Checked && !SameBytes(Ours, Pak, BigAt, BigSize))
+            Die("the extracted entry differs from the archive's bytes");
+        ::unlink(Ours.c_str());
+    };
+    const auto Dd1 = [&](bool Big, TRun& Run) {
+        Run = RunDd(Pak, Big ? BigAt : BigAt + BigSize, Big ? BigSize : SmallSize, Theirs);
+        if (!WIFEXITED(Run.Status) || WEXITSTATUS(Run.Status) != 0)
+            Die("dd failed");
+        if (Big && !Checked && !SameBytes(Theirs, Pak, BigAt, BigSize))
+            Die("dd's copy differs from the archive's bytes");
+        ::unlink(Theirs.c_str());
+    };
+    for (int Round = 0; Round < Rounds; ++Round) {
+        TRun OurBig, OurSmall, DdBig, DdSmall;
+        // Which side goes first swaps every round, so a drift of the machine favours neither.
+        if (Round % 2 == 0) {
+            Ours1(1, OurBig), Ours1(2, OurSmall), Dd1(true, DdBig), Dd1(false, DdSmall);
+        } else {
+            Dd1(true, DdBig), Dd1(false, DdSmall), Ours1(1, OurBig), Ours1(2, OurSmall);
+        }
+        Checked = true;
+        Vostrel.Wall.push_back(OurBig.Wall - OurSmall.Wall);
+        Vostrel.Cpu.push_back(OurBig.Cpu - OurSmall.Cpu);
+        Dd.Wall.push_back(DdBig.Wall - DdSmall.Wall);
+        Dd.Cpu.push_back(DdBig.Cpu - DdSmall.Cpu);
+        WallRatio.push_back(Vostrel.Wall.back() / Dd.Wall.back());
+        CpuRatio.push_back(Vostrel.Cpu.back() / Dd.Cpu.back());
+    }
+    const double Wall = Median(WallRatio), Cpu = Median(CpuRatio);
+    const double Difference = Median(BigPeak) - Median(SmallPeak);
+    Row("1", "extract 1 GiB, bar moving (16,384 entries): wall", Ms(Median(Vostrel.Wall)), "dd " + Ms(Median(Dd.Wall)),
+        Ratio(Wall), "<= 1.03x (must 1.05x)", Judge(Wall, 1.03));
+    Row("1", "extract 1 GiB, bar moving: CPU user+sys", Ms(Median(Vostrel.Cpu)), "dd " + Ms(Median(Dd.Cpu)),
+        Ratio(Cpu), "<= 1.05x", Judge(Cpu, 1.05));
+    Row("1", "peak RSS, child extracting 1 GiB vs 1 KiB", "1 GiB " + Mib(Median(BigPeak)),
+        "1 KiB " + Mib(Median(SmallPeak)), Fmt("%+.0f KiB", Difference), "same within 1 MiB",
+        std::abs(Difference) <= 1024 ? "pass" : "MISS");
+    Raw("1 wall ratio per round", WallRatio, "%.4f");
+    Raw("1 cpu ratio per round", CpuRatio, "%.4f");
+    Raw("1 vostrel 1 GiB - 1 KiB wall s", Vostrel.Wall, "%.4f");
+    Raw("1 dd 1 GiB - 1 KiB wall s", Dd.Wall, "%.4f");
+    Raw("1 peak kB, 1 GiB entry", BigPeak, "%.0f");
+    Raw("1 peak kB, 1 KiB entry", SmallPeak, "%.0f");
+    return Wall > 1.03 || Cpu > 1.05 || std::abs(Difference) > 1024 ? 1 : 0;
+}
+
+// ---- 2: first listing in a fresh process against the bare reads ----------------------------
+
+std::int32_t DirectoryOffset(std::int32_t Count)
+{
+    return 12 + Count * 8;
+}
+
+// A child: the bare reads of the directory, one lseek and three reads per entry (56, 4, 4
+// bytes), timed in the process. Prints wall and CPU seconds.
+int BareChild(char** Argv)
+{
+    ::alarm(300);
+    const std::string Pak = Argv[2];
+    const std::int32_t Count = std::atoi(Argv[3]);
+    const double Wall0 = Now(), Cpu0 = CpuNow();
     const int Fd = ::open(Pak.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0 || ::lseek(Fd, DirOffset, SEEK_SET) != DirOffset)
+    if (Fd < 0 || ::lseek(Fd, DirectoryOffset(Count), SEEK_SET) != DirectoryOffset(Count))
         Die("cannot open " + Pak);
     char Name[56];
     char Offset[4];
@@ -534,69 +524,119 @@ void BareReads(const std::string& Pak, std::int32_t DirOffset, std::int32_t Coun
         if (::read(Fd, Name, 56) != 56 || ::read(Fd, Offset, 4) != 4 || ::read(Fd, Size, 4) != 4)
             Die("short read in " + Pak);
     ::close(Fd);
-}
-
-void CheckListing(std::int32_t Count)
-{
-    const TListBox& List = *Form1->List1;
-    if (List.Count() != Count)
-        Die("the list holds " + std::to_string(List.Count()) + " rows");
-    for (const std::int32_t k : {0, 1, 3, 9, Count - 1})
-        if (List.Item(k) != ListedName(k))
-            Die("row " + std::to_string(k) + " is " + List.Item(k));
-}
-
-int BenchList(int& Argc, char** Argv, const std::string& Dir, int Rounds)
-{
-    auto App = OpenWindow(Argc, Argv);
-    const std::string Pak = Dir + "/list.pak";
-    const std::int32_t DirOffset = 12 + ListedEntries * 8;
-    WarmRead(Pak);
-    ListInWindow(Pak);
-    Settle();
-    CheckListing(ListedEntries);
-    BareReads(Pak, DirOffset, ListedEntries);
-
-    std::vector<double> OurWall, OurCpu, OurShown, BareWall, BareCpu;
-    const auto Ours1 = [&] {
-        Form1->List1->Clear();
-        Settle();
-        const double Wall0 = Now(), Cpu0 = CpuNow();
-        ListInWindow(Pak);
-        OurCpu.push_back(CpuNow() - Cpu0);
-        OurWall.push_back(Now() - Wall0);
-        Settle();
-        OurShown.push_back(Now() - Wall0);
-        CheckListing(ListedEntries);
-    };
-    const auto Bare1 = [&] {
-        const double Wall0 = Now(), Cpu0 = CpuNow();
-        BareReads(Pak, DirOffset, ListedEntries);
-        BareCpu.push_back(CpuNow() - Cpu0);
-        BareWall.push_back(Now() - Wall0);
-    };
-    for (int Round = 0; Round < Rounds; ++Round) {
-        if (Round % 2 == 0) {
-            Ours1();
-            Bare1();
-        } else {
-            Bare1();
-            Ours1();
-        }
-    }
-    const double Wall = Median(OurWall) / Median(BareWall), Cpu = Median(OurCpu) / Median(BareCpu);
-    Row("3", "list 100,000 entries into the window: wall", "ListArchive " + Ms(Median(OurWall)),
-        "bare reads " + Ms(Median(BareWall)), Ratio(Wall), "<= 3x (goal 2x)", Judge(Wall, 3, 2));
-    Row("3", "list 100,000 entries into the window: CPU", "ListArchive " + Ms(Median(OurCpu)),
-        "bare reads " + Ms(Median(BareCpu)), Ratio(Cpu), "<= 3x (goal 2x)", Judge(Cpu, 3, 2));
-    Row("3", "(info) ListArchive + the events it leaves, wall", Ms(Median(OurShown)),
-        "bare reads " + Ms(Median(BareWall)), Ratio(Median(OurShown) / Median(BareWall)), "-", "-");
-    Raw("3 ListArchive wall ms", OurWall, "%.2f", 1e3);
-    Raw("3 bare reads wall ms", BareWall, "%.2f", 1e3);
-    Raw("3 ListArchive cpu ms", OurCpu, "%.2f", 1e3);
-    Raw("3 bare reads cpu ms", BareCpu, "%.2f", 1e3);
-    Raw("3 ListArchive + events wall ms", OurShown, "%.2f", 1e3);
+    std::printf("%.9f %.9f\n", Now() - Wall0, CpuNow() - Cpu0);
     return 0;
+}
+
+// Counts the list's paints, so the timing ends when the rows are on the screen.
+class TPaintWatch : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// A child: the main window shown and settled, then the first Open's listing of the archive
+// (the frame's caption changes to its path), timed until the list has painted its rows. Prints
+// wall and CPU seconds, the peak resident size before and after, and how often the list was
+// painted while the handler ran.
+int ListChild(int& Argc, char** Argv)
+{
+    ::alarm(300);
+    const std::string Pak = Argv[2];
+    const std::int32_t Count = std::atoi(Argv[3]);
+    auto App = OpenWindow(Argc, Argv);
+    auto* List = static_cast<QAbstractItemView*>(TNativeAccess::Widget(*Form1->List1));
+    TPaintWatch Watch;
+    List->viewport()->installEventFilter(&Watch);
+    const std::string CaptionBefore = Form1->GroupBox1->Caption();
+    const long Before = PeakRssKb();
+
+    const double Wall0 = Now(), Cpu0 = CpuNow();
+    Application->Dispatch([&](TObject*) { ListInWindow(Pak); }, nullptr);
+    const int PaintsBefore = Watch.Paints;
+    while (List->model()->rowCount() != Count || Watch.Paints == PaintsBefore)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double Wall = Now() - Wall0, Cpu = CpuNow() - Cpu0;
+
+    const long After = PeakRssKb();
+    if (Form1->List1->Count() != Count || Form1->GroupBox1->Caption() == CaptionBefore)
+        Die("the listing did not show " + std::to_string(Count) + " rows under a new caption");
+    for (const std::int32_t k : {0, 1, 3, 9, Count - 1})
+        if (Form1->List1->Item(k) != ListedName(k))
+            Die("row " + std::to_string(k) + " is " + Form1->List1->Item(k));
+    std::printf("%.9f %.9f %ld %ld %d\n", Wall, Cpu, Before, After, PaintsBefore);
+    std::fflush(stdout);
+    std::_Exit(0); // the teardown is no part of the figure
+}
+
+int BenchList(const std::string& Dir, int Rounds)
+{
+    int Missed = 0;
+    for (const std::int32_t Count : ListedCounts) {
+        const std::string Pak = Dir + "/list" + std::to_string(Count) + ".pak";
+        WarmRead(Pak);
+        double NameBytes = 0;
+        for (std::int32_t k = 0; k < Count; ++k)
+            NameBytes += double(ListedName(k).size());
+        NameBytes /= Count;
+
+        std::vector<double> WallRatio, CpuRatio, OurWall, BareWall, PerRow, Peak, PaintsInside;
+        for (int Round = 0; Round < Rounds; ++Round) {
+            const auto Ours1 = [&] {
+                const TRun Run = SpawnChecked({Self, "list-child", Pak, std::to_string(Count)});
+                double Wall = 0, Cpu = 0;
+                long Before = 0, After = 0;
+                int Paints = 0;
+                if (std::sscanf(Run.Out.c_str(), "%lf %lf %ld %ld %d", &Wall, &Cpu, &Before, &After, &Paints) != 5)
+                    Die("list child gave: " + Run.Out);
+                PaintsInside.push_back(Paints);
+                OurWall.push_back(Wall);
+                CpuRatio.push_back(Cpu); // divided below, once the bare side is known
+                PerRow.push_back(double(After - Before) * 1024 / Count);
+                Peak.push_back(double(After));
+            };
+            double BareCpu = 0;
+            const auto Bare1 = [&] {
+                const TRun Run = SpawnChecked({Self, "bare-child", Pak, std::to_string(Count)});
+                double Wall = 0;
+                if (std::sscanf(Run.Out.c_str(), "%lf %lf", &Wall, &BareCpu) != 2)
+                    Die("bare child gave: " + Run.Out);
+                BareWall.push_back(Wall);
+            };
+            if (Round % 2 == 0) {
+                Ours1();
+                Bare1();
+            } else {
+                Bare1();
+                Ours1();
+            }
+            WallRatio.push_back(OurWall.back() / BareWall.back());
+            CpuRatio.back() /= BareCpu;
+        }
+        const double Wall = Median(WallRatio), Cpu = Median(CpuRatio), Memory = Median(PerRow);
+        const double Budget = Count <= 10000 ? 1.5 : 1.2;
+        const std::string Entries = Count == 10000 ? "10,000" : Count == 100000 ? "100,000" : "1,000,000";
+        Row("2", "first listing of " + Entries + " entries, rows painted: wall", Ms(Median(OurWall)),
+            "bare reads " + Ms(Median(BareWall)), Ratio(Wall), Fmt("<= %.1fx", Budget), Judge(Wall, Budget));
+        Row("2", "same: CPU", "-", "-", Ratio(Cpu), "-", "-");
+        Row("2", "same: peak RSS of the child; growth per row", Mib(Median(Peak)), "-",
+            Fmt("%.0f B/row", Memory) + Fmt(" (name %.0f B)", NameBytes), "<= 100 B + name",
+            Judge(Memory, 100 + NameBytes));
+        Raw("2 " + Entries + " wall ratio per round", WallRatio, "%.3f");
+        Raw("2 " + Entries + " listing wall ms", OurWall, "%.2f", 1e3);
+        Raw("2 " + Entries + " bare reads wall ms", BareWall, "%.2f", 1e3);
+        Raw("2 " + Entries + " bytes per row", PerRow, "%.1f");
+        Raw("2 " + Entries + " list paints while the handler ran", PaintsInside, "%.0f");
+        Missed += Wall > Budget || Memory > 100 + NameBytes;
+    }
+    return Missed ? 1 : 0;
 }
 
 // One listing of Argv[2] and nothing else, for the profiler.
@@ -604,11 +644,12 @@ int ListOnce(int& Argc, char** Argv)
 {
     auto App = OpenWindow(Argc, Argv);
     ListInWindow(Argv[2]);
+    Settle();
     std::printf("%d rows\n", Form1->List1->Count());
     return 0;
 }
 
-// ---- 4: a header that claims 33.5 million entries -------------------------------------------
+// ---- 3: a header that claims 33.5 million entries -------------------------------------------
 
 int ClaimChild(int& Argc, char** Argv)
 {
@@ -656,24 +697,24 @@ int BenchClaims(const std::string& Dir, int Rounds)
             (Huge ? HugeBefore : ZeroBefore).push_back(double(Before));
         }
     const double Difference = Median(HugePeak) - Median(ZeroPeak);
-    Row("4", "ListArchive, 12-byte file claiming 33,554,431 entries: time to fail",
+    Row("3", "ListArchive, 12-byte file claiming 33,554,431 entries: time to fail",
         Fmt("%.3f ms", Median(HugeTime) * 1e3), "0-entry claim " + Fmt("%.3f ms", Median(ZeroTime) * 1e3),
         Ratio(Median(HugeTime) / Median(ZeroTime)), "< 0.1 s",
         HugeFailedRight && Median(HugeTime) < 0.1 ? "pass" : "MISS");
-    Row("4", "same: peak RSS of the child", Mib(Median(HugePeak)), "0-entry claim " + Mib(Median(ZeroPeak)),
+    Row("3", "same: peak RSS of the child", Mib(Median(HugePeak)), "0-entry claim " + Mib(Median(ZeroPeak)),
         Fmt("%+.0f KiB", Difference), "flat (within 1 MiB)", std::abs(Difference) <= 1024 ? "pass" : "MISS");
-    Row("4", "(info) outcomes", "\"" + HugeOutcome + "\"", "\"" + ZeroOutcome + "\"", "-",
+    Row("3", "(info) outcomes", "\"" + HugeOutcome + "\"", "\"" + ZeroOutcome + "\"", "-",
         "fails with Read beyond end of file", HugeFailedRight ? "pass" : "MISS");
-    Raw("4 huge claim ms", HugeTime, "%.3f", 1e3);
-    Raw("4 zero claim ms", ZeroTime, "%.3f", 1e3);
-    Raw("4 huge claim peak kB (before listing)", HugeBefore, "%.0f");
-    Raw("4 huge claim peak kB (after)", HugePeak, "%.0f");
-    Raw("4 zero claim peak kB (before listing)", ZeroBefore, "%.0f");
-    Raw("4 zero claim peak kB (after)", ZeroPeak, "%.0f");
-    return 0;
+    Raw("3 huge claim ms", HugeTime, "%.3f", 1e3);
+    Raw("3 zero claim ms", ZeroTime, "%.3f", 1e3);
+    Raw("3 huge claim peak kB (before listing)", HugeBefore, "%.0f");
+    Raw("3 huge claim peak kB (after)", HugePeak, "%.0f");
+    Raw("3 zero claim peak kB (before listing)", ZeroBefore, "%.0f");
+    Raw("3 zero claim peak kB (after)", ZeroPeak, "%.0f");
+    return HugeFailedRight && Median(HugeTime) < 0.1 && std::abs(Difference) <= 1024 ? 0 : 1;
 }
 
-// ---- 5: start-up to the main window shown ---------------------------------------------------
+// ---- 4: start-up to the main window shown ---------------------------------------------------
 
 // A child started by BenchStartup: what main() does up to the message loop, then waits for the
 // window system to expose the main window and prints the monotonic clock.
@@ -744,23 +785,23 @@ int BenchStartup(const std::string& Program, int Rounds)
         Ours.push_back(Exposed());
         Real.push_back(RealProgramStartup(Program, Polls));
     }
-    Row("5", "start-up to main window exposed (bench child: exec -> QWindow::isExposed, xvfb)", Ms(Median(Ours)), "-",
+    Row("4", "start-up to main window exposed (bench child: exec -> QWindow::isExposed, xvfb)", Ms(Median(Ours)), "-",
         "-", "< 0.3 s", Median(Ours) < 0.3 ? "pass" : "MISS");
-    Row("5", "start-up of ui/vostrel, exec -> xdotool finds the visible window (xvfb)", Ms(Median(Real)),
+    Row("4", "start-up of ui/vostrel, exec -> xdotool finds the visible window (xvfb)", Ms(Median(Real)),
         "one xdotool poll " + Ms(Median(Polls)), "-", "< 0.3 s", Median(Real) < 0.3 ? "pass" : "MISS");
-    Raw("5 bench child ms", Ours, "%.1f", 1e3);
-    Raw("5 ui/vostrel + xdotool ms", Real, "%.1f", 1e3);
-    return 0;
+    Raw("4 bench child ms", Ours, "%.1f", 1e3);
+    Raw("4 ui/vostrel + xdotool ms", Real, "%.1f", 1e3);
+    return Median(Ours) < 0.3 && Median(Real) < 0.3 ? 0 : 1;
 }
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: vostrel_bench generate DIR | extract DIR [ROUNDS] | peak DIR [ROUNDS] | list DIR [ROUNDS]\n"
-                 "       | claims DIR [ROUNDS] | startup PROGRAM [ROUNDS] | list-once PAK\n");
+    std::fprintf(stderr, "usage: vostrel_bench generate DIR [big] | extract DIR [ROUNDS] | list DIR [ROUNDS]\n"
+                         "       | claims DIR [ROUNDS] | startup PROGRAM [ROUNDS] | list-once PAK\n");
     return 2;
 }
 
+// Each measurement returns 1 when it misses a budget.
 int Dispatch(int& Argc, char** Argv)
 {
     if (Argc < 2)
@@ -772,20 +813,22 @@ int Dispatch(int& Argc, char** Argv)
     const std::string Arg = Argc > 2 ? Argv[2] : "";
     if (Mode == "startup-child")
         return StartupChild(Argc, Argv);
-    if (Mode == "peak-child" && Argc == 5)
-        return PeakChild(Argc, Argv);
+    if (Mode == "extract-child" && Argc == 5)
+        return ExtractChild(Argc, Argv);
+    if (Mode == "list-child" && Argc == 4)
+        return ListChild(Argc, Argv);
+    if (Mode == "bare-child" && Argc == 4)
+        return BareChild(Argv);
     if (Mode == "claim-child" && Argc == 3)
         return ClaimChild(Argc, Argv);
     if (Arg.empty())
         return Usage();
     if (Mode == "generate")
-        return Generate(Arg);
+        return Generate(Arg, Argc > 3 && std::string(Argv[3]) == "big");
     if (Mode == "extract")
-        return BenchExtract(Argc, Argv, Arg, RoundsFrom(Argc, Argv, 3));
-    if (Mode == "peak")
-        return BenchPeak(Arg, RoundsFrom(Argc, Argv, 3));
+        return BenchExtract(Arg, RoundsFrom(Argc, Argv, 3));
     if (Mode == "list")
-        return BenchList(Argc, Argv, Arg, RoundsFrom(Argc, Argv, 3));
+        return BenchList(Arg, RoundsFrom(Argc, Argv, 3));
     if (Mode == "list-once")
         return ListOnce(Argc, Argv);
     if (Mode == "claims")

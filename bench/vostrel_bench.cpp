@@ -1,11 +1,11 @@
 // Timings of the archive commands, each against a plain-system reference run in alternation with
 // it. Every mode prints "ROW" lines (the table run.sh shows) and "RAW" lines (each round).
 #include "Application.h"
-#include "PakBuilder.h"
 #include "Exceptions.h"
 #include "Extraction.h"
 #include "Listing.h"
 #include "NativeAccess.h"
+#include "PakBuilder.h"
 #include "Unit1.h"
 
 #include <QAbstractItemView>
@@ -485,8 +485,8 @@ int BenchExtract(const std::string& Dir, int Rounds)
     const double Difference = Median(BigPeak) - Median(SmallPeak);
     Row("1", "extract 1 GiB, bar moving (16,384 entries): wall", Ms(Median(Vostrel.Wall)), "dd " + Ms(Median(Dd.Wall)),
         Ratio(Wall), "<= 1.03x (must 1.05x)", Judge(Wall, 1.03));
-    Row("1", "extract 1 GiB, bar moving: CPU user+sys", Ms(Median(Vostrel.Cpu)), "dd " + Ms(Median(Dd.Cpu)),
-        Ratio(Cpu), "<= 1.05x", Judge(Cpu, 1.05));
+    Row("1", "extract 1 GiB, bar moving: CPU user+sys", Ms(Median(Vostrel.Cpu)), "dd " + Ms(Median(Dd.Cpu)), Ratio(Cpu),
+        "<= 1.05x", Judge(Cpu, 1.05));
     Row("1", "peak RSS, child extracting 1 GiB vs 1 KiB", "1 GiB " + Mib(Median(BigPeak)),
         "1 KiB " + Mib(Median(SmallPeak)), Fmt("%+.0f KiB", Difference), "same within 1 MiB",
         std::abs(Difference) <= 1024 ? "pass" : "MISS");

@@ -121,6 +121,11 @@ void Truncate(THandle& File)
 {
     if (!File.Regular)
         return;
+    // An empty file has nothing to cut, and cutting it anyway makes ext4 write out everything
+    // written after it when the file is closed, inside close().
+    struct stat Info {};
+    if (::fstat(File.Fd, &Info) == 0 && Info.st_size == 0)
+        return;
     int Result;
     do {
         Result = ::ftruncate(File.Fd, 0);

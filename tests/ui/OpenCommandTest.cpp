@@ -4,8 +4,10 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMenu>
+#include <QStyle>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -191,6 +193,76 @@ TEST_F(OpenCommand, APathWithAnAmpersandIsShownAsItIsAndLeavesAltFToTheMenu)
         QTest::keyClick(Window(), Qt::Key_Escape); // leaves the menu bar
     }
     EXPECT_EQ(Opened, 4);
+}
+
+// Counts a widget's paints, and how many of them came while the list showed rows.
+class TPaints : public QObject {
+public:
+    explicit TPaints(QWidget* Widget) { Widget->installEventFilter(this); }
+    int All = 0;
+    int WithRows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint) {
+            ++All;
+            WithRows += TWindowTest::List()->model()->rowCount() > 0;
+        }
+        return false;
+    }
+};
+
+TEST_F(OpenCommand, WhileTheListingRunsOnlyTheBarIsPaintedAndTheRowsComeOnceItEnds)
+{
+    TTestPak Pak;
+    for (int i = 0; i < 3000; ++i)
+        Pak.Entries.push_back({"file" + std::to_string(i), "x"});
+    WriteFile(Dir / "many.pak", Pak.Bytes());
+    TPaints Bar(TNativeAccess::Widget(*Form1->p1));
+    TPaints Rows(List()->viewport());
+
+    Open(Dir / "many.pak");
+    // The toolkit's bar paints at once each time the filled part has grown by a chunk's width.
+    QWidget* Native = TNativeAccess::Widget(*Form1->p1);
+    const int Chunk = Native->style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, nullptr, Native);
+    EXPECT_GT(Bar.All, Native->width() / std::max(Chunk, 1) / 2) << "the bar did not move step by step";
+    EXPECT_EQ(Rows.WithRows, 0) << "rows were laid out and painted under the bar";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows.WithRows > 0; }, 5000));
+    EXPECT_EQ(List()->model()->rowCount(), 3000);
+}
+
+TEST_F(OpenCommand, AHugeDirectoryThatDoesNotFitEndsWithTheMessageKeepsTheRowsAndTheWindowWorks)
+{
+    if (!MemoryLimitWorks())
+        GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
+    // 33,554,431 real entries, all with empty names: a sparse file of 2 GiB.
+    constexpr std::int32_t Entries = 33'554'431;
+    TTestPak Huge;
+    Huge.DirOffset = 12;
+    Huge.DirLength = Entries * 64;
+    WriteFile(Dir / "huge.pak", Huge.Bytes());
+    ASSERT_EQ(::truncate((Dir / "huge.pak").c_str(), 12 + std::int64_t(Entries) * 64), 0);
+    WriteFile(Dir / "pak0.pak", ThreeEntries());
+
+    // Each code is one way of failing, so a failure says which.
+    const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (640L << 20), [&] {
+        Open(Dir / "huge.pak");
+        if (TextsOf(User.Boxes) != std::vector<std::string>{"Unable to insert a line."})
+            return 2;
+        const int Kept = Form1->List1->Count();
+        if (Kept < 100'000 || Kept >= Entries || Form1->List1->Item(Kept - 1) != "")
+            return 3;
+        QApplication::processEvents();
+        if (List()->model()->rowCount() != Kept)
+            return 4;
+        List()->scrollToBottom();
+        List()->repaint();
+        Open(Dir / "pak0.pak");
+        return Rows().size() == 3 && User.Boxes.size() == 1 ? 0 : 5;
+    });
+    EXPECT_EQ(Code, 0);
 }
 
 } // namespace

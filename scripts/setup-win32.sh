@@ -9,8 +9,8 @@ apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Time
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-packages=(cmake ninja-build g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine xvfb xauth
-          xdotool x11-utils x11-apps imagemagick file binutils-mingw-w64-i686 librsvg2-bin)
+packages=(cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest wine wine32:i386 fonts-wine
+          xvfb xauth xdotool file python3)
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 ((${#missing[@]})) || exit 0

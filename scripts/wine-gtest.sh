@@ -7,7 +7,7 @@ set -uo pipefail
 program=$1
 shift
 log=$(mktemp "${VOSTREL_WINE_TMP:-/tmp}/gtest.XXXXXX")
-timeout -k 10 "${VOSTREL_WINE_TEST_TIMEOUT:-600}" wine "$program" --gtest_color=no "$@" 2>&1 | tr -d '\r' | tee "$log"
+timeout -k 10 "${VOSTREL_WINE_TEST_TIMEOUT:-300}" wine "$program" --gtest_color=no "$@" 2>&1 | tr -d '\r' | tee "$log"
 passed=$(grep -E '^\[  PASSED  \] [0-9]+ tests?\.$' "$log" | tail -1 || true)
 if [ -z "$passed" ] || grep -q '^\[  FAILED  \]' "$log" || [ "$(echo "$passed" | grep -oE '[0-9]+')" = 0 ]; then
   echo "FAILED under Wine: $(basename "$program")" >&2

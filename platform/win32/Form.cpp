@@ -137,7 +137,7 @@ std::wstring Widened(std::string_view Text)
 TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     RegisterFormClass();
-    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 0, 0, nullptr, nullptr, Win32::Instance(), nullptr);
     auto* Form = new TFormState{this};
     SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Form));

@@ -53,10 +53,12 @@ TStrictFile::THandlePtr OpenExisting(const std::string& Path)
 
 TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
 {
-    // Replacing a hidden or system file is refused, as creating over it with normal
-    // attributes is refused by the system.
+    // A read-only file is refused, and so is a hidden or system one, as creating over it with
+    // normal attributes is refused by the system; asked first, since an administrator's handle
+    // (root under Wine) may write it all the same.
     const DWORD Attributes = GetFileAttributesA(Path.c_str());
-    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+    constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY) && (Attributes & Kept))
         Fail(ERROR_ACCESS_DENIED);
     return Open(Path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
 }

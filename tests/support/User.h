@@ -1,6 +1,8 @@
 #pragma once
 // Plays the user's part while a command runs: answers the file dialogs in the order given and
 // closes every message box with OK, noting what each one showed.
+#include "Seen.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -12,24 +14,6 @@
 
 class QMessageBox;
 class QWidget;
-
-struct TBoxSeen {
-    std::string Title;
-    std::string Text;
-    bool ErrorIcon = false;
-    bool NoIcon = false;
-    // The box blocked every other window of the program while it was open.
-    bool Modal = false;
-};
-
-struct TFileDialogSeen {
-    std::string Title;
-    std::string Folder;
-    std::string Name;                 // the name box as the dialog opened
-    std::vector<std::string> Filters; // the filter entries as shown
-    std::string SelectedFilter;
-    bool Modal = false;
-};
 
 class TUser {
 public:

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# A short run of the real vostrel.exe under Wine, driven by keys as a user would: open an
+# archive, read the list through the system, extract an entry and compare its bytes, About, F1
+# (and F1 inside a pulled-down menu, which does nothing), an error box, Exit.
+# Runs inside scripts/with-wine.sh. Usage: scripts/win32-smoke.sh BUILD_DIR [SHOTS_DIR]
+set -euo pipefail
+build=$1
+shots=${2:-}
+work=$VOSTREL_WINE_TMP/smoke
+mkdir -p "$work"
+
+step() { echo "win32 smoke: $*"; }
+fail() { echo "win32 smoke FAILED: $*" >&2; exit 1; }
+shoot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+# Windows are found by their exact title; each wait is bounded.
+wait_window() { timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null 2>&1 || fail "no window \"$1\""; }
+window_count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+wait_gone() {
+  for _ in $(seq 100); do [ "$(window_count "$1")" = 0 ] && return 0; sleep 0.1; done
+  fail "window \"$1\" stayed open"
+}
+winpath() { echo "Z:$1" | tr / '\\'; }
+keys() { xdotool key --delay 150 "$@"; sleep 0.5; }
+
+python3 - "$work/sample.pak" <<'PY'
+import struct, sys
+entries = [(b"maps/start.bsp", b"first entry"), (b"progs/player.mdl", bytes(i % 251 for i in range(200000))),
+           (b"gfx/\xd0\xfe.lmp", b"third")]
+data, directory, at = b"", b"", 12
+for name, body in entries:
+    directory += name.ljust(56, b"\0") + struct.pack("<ii", at, len(body))
+    data += body
+    at += len(body)
+open(sys.argv[1], "wb").write(b"PACK" + struct.pack("<ii", at, len(directory)) + data + directory)
+open(sys.argv[1] + ".entry2", "wb").write(entries[1][1])
+PY
+
+step "start"
+(cd "$build/ui" && timeout 180 wine vostrel.exe) &
+program=$!
+wait_window Vostrel 60
+sleep 1
+shoot window
+
+step "open the archive"
+keys alt+f
+shoot file-menu
+keys o
+wait_window Open
+sleep 0.5
+xdotool type --delay 20 "$(winpath "$work/sample.pak")"
+keys Return
+wait_gone Open
+sleep 1
+rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
+expected=$'  maps/start.bsp\n  progs/player.mdl\n  gfx/\xc4\x9e\xc5\x9f.lmp'
+[ "$rows" = "$expected" ] || fail "rows were: $rows"
+shoot listed
+
+step "extract the second entry"
+keys Home Down
+keys alt+f e
+wait_window Open
+sleep 0.5
+xdotool type --delay 20 "$(winpath "$work/out.bin")"
+keys Return
+wait_gone Open
+for _ in $(seq 100); do cmp -s "$work/out.bin" "$work/sample.pak.entry2" && break; sleep 0.1; done
+cmp "$work/out.bin" "$work/sample.pak.entry2" || fail "the extracted bytes differ"
+
+step "About"
+keys alt+h
+shoot help-menu
+keys a
+wait_window 'About\.\.\.'
+shoot about
+keys Return
+wait_gone 'About\.\.\.'
+
+step "F1"
+keys F1
+wait_window QuickHelp
+keys Return
+wait_gone QuickHelp
+keys alt+h F1
+sleep 1
+[ "$(window_count QuickHelp)" = 0 ] || fail "F1 inside the pulled-down menu ran Help"
+keys Escape Escape
+
+step "an error box"
+keys alt+f o
+wait_window Open
+sleep 0.5
+xdotool type --delay 20 "$(winpath "$work/none.pak")"
+keys Return
+# The box is titled with the application's title, "vostrel" (the executable's name); xdotool
+# matches titles without regard to case, so the main window counts too.
+for _ in $(seq 50); do [ "$(window_count vostrel)" -ge 2 ] && break; sleep 0.1; done
+[ "$(window_count vostrel)" -ge 2 ] || fail "no error box"
+shoot error-box
+keys Return
+for _ in $(seq 50); do [ "$(window_count vostrel)" = 1 ] && break; sleep 0.1; done
+[ "$(window_count vostrel)" = 1 ] || fail "the error box stayed open"
+
+step "Exit"
+keys alt+f x
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program" 2>/dev/null; then fail "the program did not end"; fi
+wait "$program" || fail "the program ended with an error"
+echo "win32 smoke: 1 passed, 0 failed"

@@ -1,0 +1,22 @@
+#pragma once
+// What the stand-in for the user noted of each box and file dialog, whatever draws them.
+#include <string>
+#include <vector>
+
+struct TBoxSeen {
+    std::string Title;
+    std::string Text;
+    bool ErrorIcon = false;
+    bool NoIcon = false;
+    // The box blocked every other window of the program while it was open.
+    bool Modal = false;
+};
+
+struct TFileDialogSeen {
+    std::string Title;
+    std::string Folder;
+    std::string Name;                 // the name box as the dialog opened
+    std::vector<std::string> Filters; // the filter entries as shown
+    std::string SelectedFilter;
+    bool Modal = false;
+};

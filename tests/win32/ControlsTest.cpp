@@ -1,0 +1,239 @@
+// The Win32 controls behind the platform's classes, looked at through their own windows.
+#include "Application.h"
+#include "CodePage.h"
+#include "Form.h"
+#include "GroupBox.h"
+#include "ListBox.h"
+#include "Native.h"
+#include "ProgressBar.h"
+#include "Unit1.h"
+#include "Watcher.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::wstring RowText(HWND List, int Row)
+{
+    std::wstring Text(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
+    return Text;
+}
+
+std::wstring MenuText(HMENU Menu, UINT Position)
+{
+    wchar_t Text[128] = {};
+    GetMenuStringW(Menu, Position, Text, 128, MF_BYPOSITION);
+    return Text;
+}
+
+// A child's place in its form's client area.
+RECT PlaceInForm(HWND Child)
+{
+    RECT Place{};
+    GetWindowRect(Child, &Place);
+    MapWindowPoints(nullptr, GetParent(Child), reinterpret_cast<POINT*>(&Place), 2);
+    return Place;
+}
+
+TEST(ListBox, EachByteIsOneCodePage1254CharacterAndARowEndsAtItsFirstZeroByte)
+{
+    TListBox List(nullptr);
+    std::string AllBytes;
+    for (int C = 1; C < 256; ++C)
+        AllBytes += static_cast<char>(C);
+    List.Add(AllBytes);
+    List.Add(std::string_view("cut\0here", 8));
+    const std::wstring Shown = RowText(TNativeAccess::Window(List), 0);
+    ASSERT_EQ(Shown.size(), 255u);
+    for (int C = 1; C < 256; ++C)
+        EXPECT_EQ(static_cast<char16_t>(Shown[static_cast<std::size_t>(C - 1)]),
+                  Cp1254Char(static_cast<unsigned char>(C)))
+            << C;
+    EXPECT_EQ(Shown[0xD0 - 1], L'\u011E') << "the Turkish G with breve";
+    EXPECT_EQ(Shown[0x80 - 1], L'\u20AC') << "the euro sign";
+    EXPECT_EQ(List.Item(0), AllBytes);
+    EXPECT_EQ(List.Item(1), "cut");
+    EXPECT_EQ(List.Count(), 2);
+}
+
+TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
+{
+    TForm Form(nullptr);
+    TListBox List(nullptr);
+    List.SetParent(&Form);
+    List.SetBounds(4, 14, 295, 111);
+    Form.SetClientSize(306, 146);
+    Form.Show();
+    List.Add("first");
+    List.Add("second");
+    int Runs = 0;
+    int RowSeen = -2;
+    List.OnDblClick = [&](TObject*) {
+        ++Runs;
+        RowSeen = List.ItemIndex();
+    };
+    HWND Native = TNativeAccess::Window(List);
+    EXPECT_EQ(List.ItemIndex(), -1);
+
+    const auto DoubleClick = [&](int X, int Y) {
+        const LPARAM At = MAKELPARAM(X, Y);
+        SendMessageW(Native, WM_LBUTTONDOWN, MK_LBUTTON, At);
+        SendMessageW(Native, WM_LBUTTONUP, 0, At);
+        SendMessageW(Native, WM_LBUTTONDBLCLK, MK_LBUTTON, At);
+        SendMessageW(Native, WM_LBUTTONUP, 0, At);
+    };
+    DoubleClick(10, 100);
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(RowSeen, -1) << "below the rows nothing is selected";
+
+    RECT Second{};
+    SendMessageW(Native, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&Second));
+    EXPECT_EQ(Second.bottom - Second.top, 13);
+    DoubleClick(10, (Second.top + Second.bottom) / 2);
+    EXPECT_EQ(Runs, 2);
+    EXPECT_EQ(RowSeen, 1);
+}
+
+TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
+{
+    TListBox List(nullptr);
+    for (const char* Row : {"a", "b", "c"})
+        List.Add(Row);
+    List.SetItemIndex(0);
+    SendMessageW(TNativeAccess::Window(List), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(TNativeAccess::Window(List), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(List.ItemIndex(), 2);
+}
+
+TEST(ProgressBar, TheCommonControlIsSmoothAndFollowsTheBar)
+{
+    TProgressBar Bar(nullptr);
+    HWND Native = TNativeAccess::Window(Bar);
+    wchar_t Class[32] = {};
+    GetClassNameW(Native, Class, 32);
+    EXPECT_STREQ(Class, PROGRESS_CLASSW);
+    EXPECT_FALSE(GetWindowLongW(Native, GWL_STYLE) & PBS_SMOOTH);
+    Bar.SetSmooth(true);
+    EXPECT_TRUE(GetWindowLongW(Native, GWL_STYLE) & PBS_SMOOTH);
+    Bar.SetMax(3);
+    for (int i = 0; i < 5; ++i)
+        Bar.StepBy(1);
+    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(Native, PBM_GETRANGE, FALSE, 0), 3);
+    Bar.SetPosition(0);
+    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 0);
+    EXPECT_EQ(GetWindowTextLengthW(Native), 0);
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    TForm1 Window{nullptr};
+    HWND Form = TNativeAccess::Window(Window);
+};
+
+TEST_F(MainWindow, IsAFixedWindowWithItsClientAreaAndTheControlsInPlace)
+{
+    Window.Show();
+    RECT Client{};
+    GetClientRect(Form, &Client);
+    EXPECT_EQ(Client.right, 306);
+    EXPECT_EQ(Client.bottom, 146);
+    const LONG Style = GetWindowLongW(Form, GWL_STYLE);
+    EXPECT_FALSE(Style & WS_THICKFRAME);
+    EXPECT_FALSE(Style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(Style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(Style & WS_SYSMENU);
+    RECT Outer{};
+    GetWindowRect(Form, &Outer);
+    EXPECT_EQ(Outer.left, 190);
+    EXPECT_EQ(Outer.top, 105);
+    EXPECT_EQ(Utf8(WindowTextW(Form)), "Vostrel");
+
+    // The list sits in the frame but is the form's own child, so the form hears of it.
+    HWND List = TNativeAccess::Window(*Window.List1);
+    EXPECT_EQ(GetParent(List), Form);
+    const RECT ListPlace = PlaceInForm(List);
+    EXPECT_EQ(ListPlace.left, 4);
+    EXPECT_EQ(ListPlace.top, 14);
+    EXPECT_EQ(ListPlace.right - ListPlace.left, 295);
+    EXPECT_EQ(ListPlace.bottom - ListPlace.top, 111);
+    EXPECT_EQ(SendMessageW(List, LB_GETITEMHEIGHT, 0, 0), 13);
+    EXPECT_FALSE(GetWindowLongW(List, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_EQ(GetFocus(), List);
+
+    HWND Frame = TNativeAccess::Window(*Window.GroupBox1);
+    EXPECT_EQ(GetWindowLongW(Frame, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_EQ(Utf8(WindowTextW(Frame)), "Pak File");
+    const RECT BarPlace = PlaceInForm(TNativeAccess::Window(*Window.p1));
+    EXPECT_EQ(BarPlace.top, 130);
+    EXPECT_EQ(BarPlace.bottom - BarPlace.top, 16);
+    EXPECT_TRUE(GetWindowLongW(TNativeAccess::Window(*Window.p1), GWL_STYLE) & PBS_SMOOTH);
+}
+
+TEST_F(MainWindow, TheFontIsTahomaAt11PixelsWithTheTurkishCharacterSet)
+{
+    for (HWND Control : {TNativeAccess::Window(*Window.List1), TNativeAccess::Window(*Window.GroupBox1)}) {
+        auto* Font = reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0));
+        LOGFONTW Described{};
+        ASSERT_TRUE(GetObjectW(Font, sizeof Described, &Described));
+        EXPECT_STREQ(Described.lfFaceName, L"Tahoma");
+        EXPECT_EQ(Described.lfHeight, -11);
+        EXPECT_EQ(Described.lfCharSet, TURKISH_CHARSET);
+    }
+}
+
+TEST_F(MainWindow, TheMenuShowsAccessKeysTheShortcutAtTheRightAndAGlyphPerItem)
+{
+    HMENU Bar = GetMenu(Form);
+    ASSERT_NE(Bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(Bar), 2);
+    EXPECT_EQ(MenuText(Bar, 0), L"&File");
+    EXPECT_EQ(MenuText(Bar, 1), L"&Help");
+    HMENU File = GetSubMenu(Bar, 0);
+    HMENU Help = GetSubMenu(Bar, 1);
+    ASSERT_EQ(GetMenuItemCount(File), 3);
+    EXPECT_EQ(MenuText(File, 0), L"&Open Pak File");
+    EXPECT_EQ(MenuText(File, 1), L"&Extract Selected File");
+    EXPECT_EQ(MenuText(File, 2), L"E&xit");
+    ASSERT_EQ(GetMenuItemCount(Help), 2);
+    EXPECT_EQ(MenuText(Help, 0), L"&About");
+    EXPECT_EQ(MenuText(Help, 1), L"&Help\tF1");
+    for (HMENU Menu : {File, Help})
+        for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
+            MENUITEMINFOW Info{};
+            Info.cbSize = sizeof Info;
+            Info.fMask = MIIM_BITMAP | MIIM_FTYPE;
+            ASSERT_TRUE(GetMenuItemInfoW(Menu, static_cast<UINT>(i), TRUE, &Info));
+            BITMAP Glyph{};
+            ASSERT_TRUE(GetObjectW(Info.hbmpItem, sizeof Glyph, &Glyph)) << i;
+            EXPECT_EQ(Glyph.bmWidth, 16);
+            EXPECT_EQ(Glyph.bmHeight, 16);
+            EXPECT_FALSE(Info.fType & MFT_SEPARATOR);
+        }
+}
+
+TEST_F(MainWindow, TheWindowHasTheLorryAsItsIcon)
+{
+    auto* Big = reinterpret_cast<HICON>(SendMessageW(Form, WM_GETICON, ICON_BIG, 0));
+    auto* Small = reinterpret_cast<HICON>(SendMessageW(Form, WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(Big, nullptr);
+    ASSERT_NE(Small, nullptr);
+    ICONINFO Info{};
+    ASSERT_TRUE(GetIconInfo(Big, &Info));
+    BITMAP Colour{};
+    GetObjectW(Info.hbmColor, sizeof Colour, &Colour);
+    EXPECT_EQ(Colour.bmWidth, 32);
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
+}
+
+TEST_F(MainWindow, ARowOfTheListingShowsItsBytesThroughCodePage1254)
+{
+    Window.List1->Add("maps/\xD0\xFE.bsp");
+    EXPECT_EQ(RowText(TNativeAccess::Window(*Window.List1), 0), L"maps/\u011E\u015F.bsp");
+}
+
+} // namespace

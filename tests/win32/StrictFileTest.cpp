@@ -1,0 +1,171 @@
+// The strict files on the Windows file calls: the system's own error codes reach the messages.
+#include "CaseName.h"
+#include "Exceptions.h"
+#include "Files.h"
+#include "StrictFile.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// What a failed operation threw, as the error box would show it.
+template <class TBody>
+std::string FailureOf(TBody Body)
+{
+    try {
+        Body();
+    } catch (const EInOutError& Error) {
+        return std::to_string(Error.ErrorCode()) + " " + Error.Message();
+    }
+    return "no failure";
+}
+
+struct TOpenCase {
+    std::string Name;
+    std::function<std::string(const TScratchFolder&)> Arrange; // gives the path
+    bool Create = false;
+    std::string Failure;
+};
+
+void PrintTo(const TOpenCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+std::string FileWithAttributes(const TScratchFolder& Dir, DWORD Attributes)
+{
+    const std::string Path = Dir / "marked.bin";
+    WriteBytes(Path, "keep me");
+    if (!SetFileAttributesA(Path.c_str(), Attributes) || (GetFileAttributesA(Path.c_str()) & Attributes) != Attributes)
+        ADD_FAILURE() << "the system did not keep the attributes";
+    return Path;
+}
+
+class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
+
+TEST_P(OpeningFails, WithTheSystemsCodeAndItsMessage)
+{
+    TScratchFolder Dir;
+    const std::string Path = GetParam().Arrange(Dir);
+    const std::string Before = Exists(Path) && !(GetFileAttributesA(Path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                                   ? ReadBytes(Path)
+                                   : std::string();
+    const auto Open = [&] {
+        if (GetParam().Create)
+            TStrictFile::Create(Path);
+        else
+            TStrictFile::OpenExisting(Path);
+    };
+    EXPECT_EQ(FailureOf(Open), GetParam().Failure);
+    if (!Before.empty()) {
+        EXPECT_EQ(ReadBytes(Path), Before) << "a refused file was cut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, OpeningFails,
+    ::testing::Values(
+        TOpenCase{"a missing file", [](auto& Dir) { return Dir / "none.pak"; }, false, "2 File not found"},
+        TOpenCase{"a file in a missing folder", [](auto& Dir) { return Dir / "none\\a.pak"; }, false,
+                  "3 Invalid filename"},
+        TOpenCase{"a folder", [](auto& Dir) { return Dir.Path(); }, false, "5 File access denied"},
+        TOpenCase{"a destination in a missing folder", [](auto& Dir) { return Dir / "none\\out.bin"; }, true,
+                  "3 Invalid filename"},
+        TOpenCase{"a folder as the destination",
+                  [](auto& Dir) {
+                      CreateDirectoryA((Dir / "sub").c_str(), nullptr);
+                      return Dir / "sub";
+                  },
+                  true, "5 File access denied"},
+        TOpenCase{"a read-only destination", [](auto& Dir) { return FileWithAttributes(Dir, FILE_ATTRIBUTE_READONLY); },
+                  true, "5 File access denied"},
+        TOpenCase{"a hidden destination", [](auto& Dir) { return FileWithAttributes(Dir, FILE_ATTRIBUTE_HIDDEN); },
+                  true, "5 File access denied"},
+        TOpenCase{"a system file as the destination",
+                  [](auto& Dir) { return FileWithAttributes(Dir, FILE_ATTRIBUTE_SYSTEM); }, true,
+                  "5 File access denied"}),
+    [](const auto& Info) { return CaseName(Info.param.Name); });
+
+TEST(StrictFile, AFileAnotherProgramHoldsWithoutSharingIsCode32)
+{
+    TScratchFolder Dir;
+    WriteBytes(Dir / "held.bin", "held");
+    HANDLE Held = CreateFileA((Dir / "held.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FailureOf([&] { TStrictFile::Create(Dir / "held.bin"); }), "32 I/O error 32");
+    EXPECT_EQ(FailureOf([&] { TStrictFile::OpenExisting(Dir / "held.bin"); }), "32 I/O error 32");
+    CloseHandle(Held);
+    EXPECT_EQ(ReadBytes(Dir / "held.bin"), "held");
+}
+
+TEST(StrictFile, AReadOnlyArchiveOpensAndOthersMayStillWriteIt)
+{
+    TScratchFolder Dir;
+    WriteBytes(Dir / "a.pak", "PACKdata");
+    ASSERT_TRUE(SetFileAttributesA((Dir / "a.pak").c_str(), FILE_ATTRIBUTE_READONLY));
+    TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
+    char Bytes[4];
+    Pak.ReadExactly(Bytes, 4);
+    EXPECT_EQ(std::string(Bytes, 4), "PACK");
+    Pak.Close();
+
+    WriteBytes(Dir / "b.pak", "PACKdata");
+    TStrictFile Open = TStrictFile::OpenExisting(Dir / "b.pak");
+    HANDLE Other = CreateFileA((Dir / "b.pak").c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(Other, INVALID_HANDLE_VALUE) << "the archive is held against writers: " << GetLastError();
+    CloseHandle(Other);
+}
+
+TEST(StrictFile, ReadsSeeksAndWritesFailWithTheirCodes)
+{
+    TScratchFolder Dir;
+    WriteBytes(Dir / "a.pak", "0123456789");
+    TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
+    EXPECT_EQ(FailureOf([&] { Pak.Seek(-1); }), "131 I/O error 131");
+    Pak.Seek(1 << 20);
+    char Byte;
+    EXPECT_EQ(FailureOf([&] { Pak.ReadExactly(&Byte, 1); }), "100 Read beyond end of file");
+    Pak.Seek(8);
+    char Two[4];
+    EXPECT_EQ(FailureOf([&] { Pak.ReadExactly(Two, 4); }), "100 Read beyond end of file");
+    EXPECT_EQ(FailureOf([&] { Pak.WriteExactly("x", 1); }), "5 File access denied");
+    Pak.Close();
+    EXPECT_EQ(FailureOf([&] { Pak.Close(); }), "103 I/O error 103");
+    EXPECT_EQ(ReadBytes(Dir / "a.pak"), "0123456789");
+}
+
+TEST(StrictFile, CreateCutsAnExistingFileAndWritesTheBytes)
+{
+    TScratchFolder Dir;
+    WriteBytes(Dir / "out.bin", std::string(1000, 'o'));
+    TStrictFile Out = TStrictFile::Create(Dir / "out.bin");
+    Out.WriteExactly("new", 3);
+    Out.Close();
+    EXPECT_EQ(ReadBytes(Dir / "out.bin"), "new");
+    TStrictFile Null = TStrictFile::Create("NUL");
+    Null.WriteExactly("gone", 4);
+    Null.Close();
+}
+
+TEST(StrictFile, TheSameFileByAnyPathOrCaseIsRecognisedAndACopyIsNot)
+{
+    TScratchFolder Dir;
+    WriteBytes(Dir / "a.pak", "PACK");
+    WriteBytes(Dir / "copy.pak", "PACK");
+    const TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
+    EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "A.PAK")));
+    char Short[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameA((Dir / "a.pak").c_str(), Short, MAX_PATH), 0u);
+    EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Short)));
+    EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "sub\\..\\a.pak"))) << "through ..";
+    EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "copy.pak")));
+    EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing("NUL")));
+    EXPECT_EQ(ReadBytes(Dir / "a.pak"), "PACK");
+}
+
+} // namespace

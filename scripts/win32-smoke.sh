@@ -21,6 +21,18 @@ wait_gone() {
 }
 winpath() { echo "Z:$1" | tr / '\\'; }
 keys() { xdotool key --delay 150 "$@"; sleep 0.5; }
+# Presses the keys of a menu command until the window it opens is there: a key pressed before
+# the menu has opened is lost, and a slow machine may need another try.
+command_opens() {
+  local window=$1
+  shift
+  for _ in 1 2 3; do
+    keys "$@"
+    for _ in $(seq 50); do [ "$(window_count "$window")" != 0 ] && { sleep 0.5; return 0; }; sleep 0.1; done
+    keys Escape Escape
+  done
+  fail "\"$*\" opened no window \"$window\""
+}
 
 python3 - "$work/sample.pak" <<'PY'
 import struct, sys
@@ -45,9 +57,8 @@ shoot window
 step "open the archive"
 keys alt+f
 shoot file-menu
-keys o
-wait_window Open
-sleep 0.5
+keys Escape Escape
+command_opens Open alt+f o
 xdotool type --delay 20 "$(winpath "$work/sample.pak")"
 keys Return
 wait_gone Open
@@ -59,9 +70,7 @@ shoot listed
 
 step "extract the second entry"
 keys Home Down
-keys alt+f e
-wait_window Open
-sleep 0.5
+command_opens Open alt+f e
 xdotool type --delay 20 "$(winpath "$work/out.bin")"
 keys Return
 wait_gone Open
@@ -71,26 +80,32 @@ cmp "$work/out.bin" "$work/sample.pak.entry2" || fail "the extracted bytes diffe
 step "About"
 keys alt+h
 shoot help-menu
-keys a
-wait_window 'About\.\.\.'
+keys Escape Escape
+command_opens 'About\.\.\.' alt+h a
 shoot about
 keys Return
 wait_gone 'About\.\.\.'
 
 step "F1"
-keys F1
-wait_window QuickHelp
+command_opens QuickHelp F1
 keys Return
 wait_gone QuickHelp
-keys alt+h F1
+# A pulled-down menu is one more visible window of the program's, without a title.
+program_windows() { xdotool search --onlyvisible --classname vostrel.exe 2>/dev/null | wc -l; }
+pulled=
+for _ in 1 2 3; do
+  keys alt+h
+  [ "$(program_windows)" -ge 2 ] && { pulled=1; break; }
+  keys Escape Escape
+done
+[ -n "$pulled" ] || fail "the Help menu did not open"
+keys F1
 sleep 1
 [ "$(window_count QuickHelp)" = 0 ] || fail "F1 inside the pulled-down menu ran Help"
 keys Escape Escape
 
 step "an error box"
-keys alt+f o
-wait_window Open
-sleep 0.5
+command_opens Open alt+f o
 xdotool type --delay 20 "$(winpath "$work/none.pak")"
 keys Return
 # The box is titled with the application's title, "vostrel" (the executable's name); xdotool
@@ -103,8 +118,11 @@ for _ in $(seq 50); do [ "$(window_count vostrel)" = 1 ] && break; sleep 0.1; do
 [ "$(window_count vostrel)" = 1 ] || fail "the error box stayed open"
 
 step "Exit"
-keys alt+f x
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+for _ in 1 2 3; do
+  keys alt+f x
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break 2; sleep 0.1; done
+  keys Escape Escape
+done
 if kill -0 "$program" 2>/dev/null; then fail "the program did not end"; fi
 wait "$program" || fail "the program ended with an error"
 echo "win32 smoke: 1 passed, 0 failed"

@@ -40,6 +40,14 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
             return 0;
         }
         break;
+    case WM_MEASUREITEM:
+        if (Win32::MeasureMenuGlyph(*reinterpret_cast<MEASUREITEMSTRUCT*>(LParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (Win32::DrawMenuGlyph(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam)))
+            return TRUE;
+        break;
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
             HWND Focus = GetFocus();

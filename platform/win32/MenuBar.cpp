@@ -44,7 +44,7 @@ WORD VirtualKeyOf(const std::string& Name)
     return 0;
 }
 
-// The glyph drawn over the menu's own colour: its fourth byte holds the drawing's coverage.
+// The glyph with its coverage (the fourth byte of each pixel) premultiplied, for blending.
 HBITMAP LoadGlyph(const std::string& Resource)
 {
     if (Resource.empty())
@@ -58,14 +58,11 @@ HBITMAP LoadGlyph(const std::string& Resource)
             DeleteObject(Glyph);
         return nullptr;
     }
-    const COLORREF Back = GetSysColor(COLOR_MENU);
-    const BYTE Under[3] = {GetBValue(Back), GetGValue(Back), GetRValue(Back)};
     auto* Pixel = static_cast<BYTE*>(Section.dsBm.bmBits);
     for (LONG i = 0; i < Section.dsBm.bmWidth * Section.dsBm.bmHeight; ++i, Pixel += 4) {
         const unsigned Alpha = Pixel[3];
         for (int c = 0; c < 3; ++c)
-            Pixel[c] = static_cast<BYTE>((Pixel[c] * Alpha + Under[c] * (255 - Alpha) + 127) / 255);
-        Pixel[3] = 0;
+            Pixel[c] = static_cast<BYTE>((Pixel[c] * Alpha + 127) / 255);
     }
     return Glyph;
 }
@@ -84,11 +81,13 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, HMENU Into)
                 Keys().push_back({FVIRTKEY, Key, static_cast<WORD>(Native.Command)});
         }
         AppendMenuA(Into, MF_STRING, Native.Command, Text.c_str());
+        // The menu asks the window to draw the glyph (WM_DRAWITEM), so it is blended over the
+        // item's own background, highlighted or not, rather than inverted as a plain bitmap is.
         if ((Native.Glyph = LoadGlyph(Shown.Glyph))) {
             MENUITEMINFOW Info{};
             Info.cbSize = sizeof Info;
             Info.fMask = MIIM_BITMAP;
-            Info.hbmpItem = Native.Glyph;
+            Info.hbmpItem = HBMMENU_CALLBACK;
             SetMenuItemInfoW(Into, Native.Command, FALSE, &Info);
         }
     }
@@ -102,6 +101,32 @@ TMenuItem* ItemForCommand(UINT Command)
 {
     const auto Found = Commands().find(Command);
     return Found == Commands().end() ? nullptr : Found->second;
+}
+
+bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item)
+{
+    if (Item.CtlType != ODT_MENU)
+        return false;
+    Item.itemWidth = 16;
+    Item.itemHeight = 16;
+    return true;
+}
+
+bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item)
+{
+    const TMenuItem* Owner = Item.CtlType == ODT_MENU ? ItemForCommand(Item.itemID) : nullptr;
+    HBITMAP Glyph = Owner ? TNativeAccess::Item(*Owner).Glyph : nullptr;
+    if (!Glyph)
+        return false;
+    HDC Memory = CreateCompatibleDC(Item.hDC);
+    HGDIOBJ Old = SelectObject(Memory, Glyph);
+    const int Left = Item.rcItem.left + (Item.rcItem.right - Item.rcItem.left - 16) / 2;
+    const int Top = Item.rcItem.top + (Item.rcItem.bottom - Item.rcItem.top - 16) / 2;
+    const BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(Item.hDC, Left, Top, 16, 16, Memory, 0, 0, 16, 16, Blend);
+    SelectObject(Memory, Old);
+    DeleteDC(Memory);
+    return true;
 }
 
 HACCEL Accelerators()

@@ -50,6 +50,9 @@ std::wstring ResourceName(std::string_view Path);
 TMenuItem* ItemForCommand(UINT Command);
 // The native menu bar of a menu tree; each item gets its command number and glyph.
 HMENU BuildMenuBar(const TMainMenu& Menu);
+// The glyph of a menu item, measured and drawn for the window that owns the menu.
+bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item);
+bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item);
 // The accelerators of the form's menu (the items' shortcuts), for the message loop.
 HACCEL Accelerators();
 

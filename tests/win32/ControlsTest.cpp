@@ -205,14 +205,54 @@ TEST_F(MainWindow, TheMenuShowsAccessKeysTheShortcutAtTheRightAndAGlyphPerItem)
         for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
             MENUITEMINFOW Info{};
             Info.cbSize = sizeof Info;
-            Info.fMask = MIIM_BITMAP | MIIM_FTYPE;
+            Info.fMask = MIIM_BITMAP | MIIM_FTYPE | MIIM_ID;
             ASSERT_TRUE(GetMenuItemInfoW(Menu, static_cast<UINT>(i), TRUE, &Info));
+            EXPECT_FALSE(Info.fType & MFT_SEPARATOR);
+            // The window draws the glyph itself, so a highlighted item keeps its colours.
+            EXPECT_EQ(Info.hbmpItem, HBMMENU_CALLBACK);
+            const TMenuItem* Item = Win32::ItemForCommand(Info.wID);
+            ASSERT_NE(Item, nullptr);
             BITMAP Glyph{};
-            ASSERT_TRUE(GetObjectW(Info.hbmpItem, sizeof Glyph, &Glyph)) << i;
+            ASSERT_TRUE(GetObjectW(TNativeAccess::Item(*Item).Glyph, sizeof Glyph, &Glyph)) << i;
             EXPECT_EQ(Glyph.bmWidth, 16);
             EXPECT_EQ(Glyph.bmHeight, 16);
-            EXPECT_FALSE(Info.fType & MFT_SEPARATOR);
         }
+}
+
+TEST_F(MainWindow, AGlyphIsDrawnInItsOwnColoursOverAHighlightedItem)
+{
+    const TMenuItem& Item = *Window.OpenPakFile1;
+    HBITMAP Glyph = TNativeAccess::Item(Item).Glyph;
+    DIBSECTION Section{};
+    ASSERT_EQ(GetObjectW(Glyph, sizeof Section, &Section), static_cast<int>(sizeof Section));
+    // A pixel the drawing covers fully, in the bitmap's bottom-up rows.
+    const auto* Pixels = static_cast<const BYTE*>(Section.dsBm.bmBits);
+    int Covered = -1;
+    for (int i = 0; i < 256 && Covered < 0; ++i)
+        if (Pixels[i * 4 + 3] == 255)
+            Covered = i;
+    ASSERT_GE(Covered, 0);
+    const COLORREF Expected = RGB(Pixels[Covered * 4 + 2], Pixels[Covered * 4 + 1], Pixels[Covered * 4]);
+
+    HDC Screen = GetDC(nullptr);
+    HDC Canvas = CreateCompatibleDC(Screen);
+    HBITMAP Surface = CreateCompatibleBitmap(Screen, 16, 16);
+    HGDIOBJ Old = SelectObject(Canvas, Surface);
+    RECT Whole{0, 0, 16, 16};
+    FillRect(Canvas, &Whole, GetSysColorBrush(COLOR_HIGHLIGHT));
+    DRAWITEMSTRUCT Draw{};
+    Draw.CtlType = ODT_MENU;
+    Draw.itemID = TNativeAccess::Item(Item).Command;
+    Draw.itemState = ODS_SELECTED;
+    Draw.hDC = Canvas;
+    Draw.rcItem = Whole;
+    EXPECT_TRUE(Win32::DrawMenuGlyph(Draw));
+    EXPECT_EQ(GetPixel(Canvas, Covered % 16, 15 - Covered / 16), Expected);
+    EXPECT_EQ(GetPixel(Canvas, 0, 15), GetSysColor(COLOR_HIGHLIGHT)) << "the uncovered corner";
+    SelectObject(Canvas, Old);
+    DeleteObject(Surface);
+    DeleteDC(Canvas);
+    ReleaseDC(nullptr, Screen);
 }
 
 TEST_F(MainWindow, TheWindowHasTheLorryAsItsIcon)

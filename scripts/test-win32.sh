@@ -23,6 +23,7 @@ echo "vostrel.exe: $(file -b "$exe" | cut -d, -f1); imports" $imports
 export VOSTREL_WINE_TEST_TIMEOUT=${VOSTREL_WINE_TEST_TIMEOUT:-300}
 timeout -k 30 1200 scripts/with-wine.sh bash -c '
   set -e
+  scripts/wine-gtest.sh build/win32/tests/win32/win32_core_tests.exe
   scripts/wine-gtest.sh build/win32/tests/win32/win32_platform_tests.exe
   scripts/wine-gtest.sh build/win32/tests/win32/win32_archive_tests.exe
   timeout -k 10 300 scripts/win32-smoke.sh build/win32'

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QPixmapCache>
 
 TControl::TControl(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
 
@@ -42,6 +43,11 @@ QString FileNameFromBytes(std::string_view Name)
 std::string FileNameToBytes(const QString& Name)
 {
     return QFile::encodeName(Name).toStdString();
+}
+
+void ReleaseCachedPixmaps()
+{
+    QPixmapCache::clear();
 }
 
 void TControl::SetParent(TControl* Parent)

@@ -26,6 +26,11 @@ TSystemBox::TSystemBox(Icon Kind, const QString& Title, const QString& Text, Qt:
         Buttons->setCenterButtons(true);
 }
 
+TSystemBox::~TSystemBox()
+{
+    ReleaseCachedPixmaps();
+}
+
 void TSystemBox::showEvent(QShowEvent* Event)
 {
     QMessageBox::showEvent(Event);

@@ -34,6 +34,11 @@ QString RowText(std::string_view Bytes);
 QString FileNameFromBytes(std::string_view Name);
 std::string FileNameToBytes(const QString& Name);
 
+// Drops the pixmaps a window that has closed left in the toolkit's cache. Each dialog and box
+// draws icons of its own, and the cache would keep them long after the window is gone (up to
+// its limit of several MiB); repeated use then looks like a leak.
+void ReleaseCachedPixmaps();
+
 class QMainWindow;
 // Gives the window a menu bar built from the menu's items, their glyphs and shortcuts.
 void BuildMenuBar(const TMainMenu& Menu, QMainWindow& Window);

@@ -93,6 +93,11 @@ void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
         Window->repaint();
 }
 
+// Runs once the dialog it was made before has gone.
+struct TReleaseCachedPixmapsAfterwards {
+    ~TReleaseCachedPixmapsAfterwards() { ReleaseCachedPixmaps(); }
+};
+
 } // namespace
 
 TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
@@ -101,6 +106,7 @@ TOpenDialog::~TOpenDialog() = default;
 
 bool TOpenDialog::Execute()
 {
+    const TReleaseCachedPixmapsAfterwards Release;
     QFileDialog Dialog(QApplication::activeWindow());
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -8,6 +8,7 @@
 class TSystemBox : public QMessageBox {
 public:
     TSystemBox(Icon Kind, const QString& Title, const QString& Text, Qt::WindowModality Modality);
+    ~TSystemBox() override;
 
 protected:
     void showEvent(QShowEvent* Event) override;

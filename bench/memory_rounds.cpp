@@ -1,0 +1,157 @@
+// Repeated use in the real window: each round opens an archive through the File menu and the
+// file dialog, extracts its first entry to a file, then extracts it to a folder that does not
+// exist, which ends in the error box. The dialogs are answered by typing the name and pressing
+// Enter, the box by pressing its OK button. Prints after each round the resident set size and
+// the bytes the program holds from the allocator, both in KiB: "ROUND n RSS HEAP".
+//
+//   vostrel_memory_rounds FOLDER [ROUNDS]
+//
+// FOLDER is scratch space for the archive and the extracted file.
+#include "Application.h"
+#include "NativeAccess.h"
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+void PutInt32(std::string& Bytes, std::int32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        Bytes += static_cast<char>((static_cast<std::uint32_t>(Value) >> (8 * i)) & 0xFF);
+}
+
+// Header, the data of three entries, then the directory.
+std::string SampleArchive()
+{
+    const std::string Names[] = {"maps/start.bsp", "progs/player.mdl", "sound/misc/null.wav"};
+    const std::int32_t Sizes[] = {200000, 3000, 40};
+    std::string Data;
+    std::string Directory;
+    for (int i = 0; i < 3; ++i) {
+        std::string Name = Names[i];
+        Name.resize(56, '\0');
+        Directory += Name;
+        PutInt32(Directory, static_cast<std::int32_t>(12 + Data.size()));
+        PutInt32(Directory, Sizes[i]);
+        Data.append(static_cast<std::size_t>(Sizes[i]), static_cast<char>('a' + i));
+    }
+    std::string Archive = "PACK";
+    PutInt32(Archive, static_cast<std::int32_t>(12 + Data.size()));
+    PutInt32(Archive, static_cast<std::int32_t>(Directory.size()));
+    return Archive + Data + Directory;
+}
+
+long ResidentKiB()
+{
+    std::ifstream Statm("/proc/self/statm");
+    long Pages = 0;
+    long Resident = 0;
+    Statm >> Pages >> Resident;
+    return Resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Answers each file dialog with the next name, and each message box with OK.
+class TAnswers {
+public:
+    TAnswers()
+    {
+        QObject::connect(&Timer_, &QTimer::timeout, [this] { Look(); });
+        Timer_.start(2);
+    }
+    std::deque<std::string> Names;
+    int Boxes = 0;
+    int SettleMs = 150;
+
+private:
+    void Look()
+    {
+        for (QWidget* Window : QApplication::topLevelWidgets()) {
+            if (!Window->isVisible() || Window->property("answered").toBool())
+                continue;
+            if (auto* Dialog = qobject_cast<QFileDialog*>(Window)) {
+                auto* NameBox = Dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!NameBox || Names.empty())
+                    return;
+                Dialog->setProperty("answered", true);
+                const QString Answer = QString::fromStdString(Names.front());
+                Names.pop_front();
+                // Typed once the dialog has read its folder, as a person would.
+                QTimer::singleShot(SettleMs, Dialog, [NameBox, Answer] {
+                    NameBox->setText(Answer);
+                    QTest::keyClick(NameBox, Qt::Key_Return);
+                });
+                return;
+            }
+            if (auto* Box = qobject_cast<QMessageBox*>(Window)) {
+                Box->setProperty("answered", true);
+                ++Boxes;
+                Box->button(QMessageBox::Ok)->click();
+                return;
+            }
+        }
+    }
+    QTimer Timer_;
+};
+
+void Choose(TMenuItem* Item)
+{
+    TNativeAccess::Item(*Item).Action->trigger();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vostrel_memory_rounds FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    const std::string Folder = argv[1];
+    const int Rounds = argc > 2 ? std::atoi(argv[2]) : 100;
+    const std::string Archive = Folder + "/sample.pak";
+    std::ofstream(Archive, std::ios::binary) << SampleArchive();
+
+    int One = 1;
+    char* Name[] = {argv[0], nullptr};
+    TApplication App(One, Name);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    QApplication::processEvents();
+
+    TAnswers Answers;
+    int Failures = 0;
+    for (int Round = 1; Round <= Rounds; ++Round) {
+        Answers.Names = {Archive, Folder + "/out.bin", Folder + "/no such folder/out.bin"};
+        const int BoxesBefore = Answers.Boxes;
+        Choose(Form1->OpenPakFile1);
+        Form1->List1->SetItemIndex(0);
+        Choose(Form1->ExtractSelectedFile1);
+        Choose(Form1->ExtractSelectedFile1);
+        QApplication::processEvents();
+        const bool Done = Form1->List1->Count() == 3 && Answers.Names.empty() && Answers.Boxes == BoxesBefore + 1;
+        Failures += !Done;
+        std::printf("ROUND %d %ld %zu\n", Round, ResidentKiB(), static_cast<std::size_t>(mallinfo2().uordblks / 1024));
+        std::fflush(stdout);
+    }
+    std::printf("FAILED_ROUNDS %d\n", Failures);
+    Form1->Close();
+    return Failures ? 1 : 0;
+}

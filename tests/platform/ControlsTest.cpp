@@ -15,20 +15,21 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
-#include <QProxyStyle>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyleFactory>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -291,37 +292,66 @@ TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
     EXPECT_EQ(Second.height(), 13);
 }
 
+// Limits this process's address space to what it holds now and Extra more, until destroyed.
+// In this process rather than a child, so that it also holds under a window system, with the
+// toolkit's threads and an accessibility bridge running.
+class TAddressSpaceLimit {
+public:
+    explicit TAddressSpaceLimit(long Extra)
+    {
+        ::getrlimit(RLIMIT_AS, &Saved_);
+        const rlimit Limit{static_cast<rlim_t>(AddressSpaceInUse() + Extra), Saved_.rlim_max};
+        Set_ = ::setrlimit(RLIMIT_AS, &Limit) == 0;
+    }
+    ~TAddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &Saved_); }
+    TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
+    TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
+    bool Set() const { return Set_; }
+
+private:
+    rlimit Saved_{};
+    bool Set_ = false;
+};
+
 TEST(ListBox, AListThatCannotTakeARowSaysSoAndKeepsWhatItHas)
 {
     if (!MemoryLimitWorks())
         GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
-    // Each code is one way of failing, so a failure says which.
-    const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (768L << 20), [] {
-        TShownList Shown({});
-        TListBox& List = Shown.List;
-        const std::string Row(4000, 'x');
+    TShownList Shown({});
+    TListBox& List = Shown.List;
+    const std::string Row(4000, 'x');
+    std::optional<std::string> Refusal;
+    int Kept = 0;
+    qsizetype LastRead = 0;
+    {
+        TAddressSpaceLimit Limit(768L << 20);
+        ASSERT_TRUE(Limit.Set());
         try {
             for (int i = 0; i < 1'000'000; ++i)
                 List.Add(Row);
-            return 1;
         } catch (const EOutOfResources& Error) {
-            if (std::strcmp(Error.what(), "Unable to insert a line") != 0)
-                return 2;
+            Refusal = Error.what();
         }
-        const int Kept = List.Count();
-        if (Kept < 1000 || List.Item(Kept - 1) != Row)
-            return 3;
-        // The toolkit can still show the rows kept, and a new listing starts afresh.
+        Kept = List.Count();
+        // The toolkit can still show the rows kept, and a screen reader read the last one,
+        // under the same limit.
         QApplication::processEvents();
-        if (NativeList(List).model()->rowCount() != Kept)
-            return 4;
         NativeList(List).scrollToBottom();
         NativeList(List).repaint();
-        List.Clear();
-        List.Add("again");
-        return List.Count() == 1 && ShownRows(List).at(0).Text == "again" ? 0 : 5;
-    });
-    EXPECT_EQ(Code, 0);
+        QAccessibleInterface* Access = QAccessible::queryAccessibleInterface(&NativeList(List));
+        QAccessibleInterface* Last = Access ? Access->child(Kept - 1) : nullptr;
+        LastRead = Last ? Last->text(QAccessible::Name).size() : -1;
+    }
+    EXPECT_EQ(Refusal, "Unable to insert a line");
+    EXPECT_GT(Kept, 1000);
+    EXPECT_EQ(List.Item(Kept - 1), Row);
+    EXPECT_EQ(NativeList(List).model()->rowCount(), Kept);
+    EXPECT_EQ(LastRead, 4000);
+    // A new listing starts afresh.
+    List.Clear();
+    List.Add("again");
+    ASSERT_EQ(ShownRows(List).size(), 1u);
+    EXPECT_EQ(ShownRows(List)[0].Text, "again");
 }
 
 struct TDialogFixture : ::testing::Test {
@@ -417,12 +447,14 @@ TEST_F(TDialogFixture, NamesOutsideASCIIGoBothWaysAsTheSystemsBytes)
     ASSERT_EQ(::mkdir(Folder.c_str(), 0755), 0);
     WriteFile(Folder + "/\xc3\xa7\xc4\xb1\xc4\x9f.pak", "x");
     Dialog.FileName = Folder + "/\xc3\xa7\xc4\xb1\xc4\x9f.pak";
-    User.WillType(Folder + "/\xc5\x9f" "ey.pak");
+    User.WillType(Folder + "/\xc5\x9f"
+                           "ey.pak");
     ASSERT_TRUE(Dialog.Execute());
     ASSERT_EQ(User.Dialogs.size(), 1u);
     EXPECT_EQ(User.Dialogs[0].Folder, Folder);
     EXPECT_EQ(User.Dialogs[0].Name, "\xc3\xa7\xc4\xb1\xc4\x9f.pak");
-    EXPECT_EQ(Dialog.FileName, Folder + "/\xc5\x9f" "ey.pak");
+    EXPECT_EQ(Dialog.FileName, Folder + "/\xc5\x9f"
+                                        "ey.pak");
 }
 
 // Counts the paints a window gets after the file dialog has come and gone.
@@ -571,8 +603,10 @@ TEST(MessageBoxes, LookLikeTheSystemsBoxes)
         const char* Name;
         std::function<void()> Show;
     } Kinds[] = {
-        {"MessageBoxA", [] { MessageBoxA(nullptr, "Vostrel v1.0\r\nOstrand Version\r\nby Tessaron", "About...", MB_OK); }},
-        {"a long line", [] {
+        {"MessageBoxA",
+         [] { MessageBoxA(nullptr, "Vostrel v1.0\r\nOstrand Version\r\nby Tessaron", "About...", MB_OK); }},
+        {"a long line",
+         [] {
              MessageBoxA(nullptr,
                          "Just Open A Pak File from \"File->Open Pak File\" Menu\r\n"
                          "Doubleclick  or choose \"File->Extract This File\" menu to extract files",

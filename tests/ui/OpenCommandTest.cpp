@@ -244,7 +244,6 @@ TEST_F(OpenCommand, AHugeDirectoryThatDoesNotFitEndsWithTheMessageKeepsTheRowsAn
     Huge.DirLength = Entries * 64;
     WriteFile(Dir / "huge.pak", Huge.Bytes());
     ASSERT_EQ(::truncate((Dir / "huge.pak").c_str(), 12 + std::int64_t(Entries) * 64), 0);
-    WriteFile(Dir / "pak0.pak", ThreeEntries());
 
     // Each code is one way of failing, so a failure says which.
     const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (640L << 20), [&] {
@@ -259,8 +258,9 @@ TEST_F(OpenCommand, AHugeDirectoryThatDoesNotFitEndsWithTheMessageKeepsTheRowsAn
             return 4;
         List()->scrollToBottom();
         List()->repaint();
-        Open(Dir / "pak0.pak");
-        return Rows().size() == 3 && User.Boxes.size() == 1 ? 0 : 5;
+        // The window still answers: its menu opens a box, and the rows are still there after it.
+        Choose(Form1->About1);
+        return User.Boxes.size() == 2 && User.Boxes[1].Title == "About..." && Form1->List1->Count() == Kept ? 0 : 5;
     });
     EXPECT_EQ(Code, 0);
 }

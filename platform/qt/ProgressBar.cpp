@@ -2,9 +2,31 @@
 
 #include "NativeAccess.h"
 
+#include <QPainter>
 #include <QProgressBar>
+#include <qdrawutil.h>
 
 namespace {
+
+// Drawn as the class library's smooth bar: a sunken frame and the filled part, no text. It is
+// repainted while a command runs, so it is kept cheap: the style's bar, with its gradients,
+// took about 0.2 ms a paint.
+class TSmoothBar : public QProgressBar {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        qDrawShadePanel(&Painter, rect(), palette(), true, 1, &palette().brush(QPalette::Window));
+        const QRect Inside = rect().adjusted(1, 1, -1, -1);
+        const long long Range = static_cast<long long>(maximum()) - minimum();
+        const long long Done = static_cast<long long>(value()) - minimum();
+        if (Range <= 0 || Done <= 0)
+            return;
+        const int Width = static_cast<int>(Done * Inside.width() / Range);
+        Painter.fillRect(Inside.x(), Inside.y(), Width, Inside.height(), palette().brush(QPalette::Highlight));
+    }
+};
+
 QProgressBar* Bar(const TControl& Control)
 {
     return static_cast<QProgressBar*>(TNativeAccess::Widget(Control));
@@ -13,7 +35,7 @@ QProgressBar* Bar(const TControl& Control)
 
 TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 {
-    auto* Widget = new QProgressBar;
+    auto* Widget = new TSmoothBar;
     Widget->setTextVisible(false);
     // What a screen reader says before the bar's value.
     Widget->setAccessibleName(QStringLiteral("Progress"));

@@ -71,6 +71,32 @@ TEST(ProgressBar, StepsNeverPassMaxAndTheBarShowsNoText)
     EXPECT_EQ(NativeBar(Bar).value(), 0);
 }
 
+TEST(ProgressBar, DrawsTheFilledPartInProportionAndNothingElse)
+{
+    const struct {
+        int Position;
+        int Filled; // of the 303 pixels inside the frame
+    } Cases[] = {{0, 0}, {40, 121}, {100, 303}};
+    for (const auto& Case : Cases) {
+        TProgressBar Bar(nullptr);
+        QWidget& Native = *TNativeAccess::Widget(Bar);
+        Native.resize(305, 16);
+        Bar.SetMax(100);
+        Bar.SetPosition(Case.Position);
+        const QImage Drawn = Native.grab().toImage();
+        const QRgb Fill = Native.palette().color(QPalette::Highlight).rgb();
+        int Filled = 0;
+        for (int X = 0; X < Drawn.width(); ++X)
+            Filled += Drawn.pixel(X, 8) == Fill;
+        EXPECT_EQ(Filled, Case.Filled) << Case.Position;
+        int Marked = 0; // outside the filled part, only the frame and the window's colour
+        for (int Y = 2; Y < 14; ++Y)
+            for (int X = Case.Filled + 2; X < 303; ++X)
+                Marked += Drawn.pixel(X, Y) != Native.palette().color(QPalette::Window).rgb();
+        EXPECT_EQ(Marked, 0) << Case.Position;
+    }
+}
+
 TEST(ProgressBar, AnEmptyRangeIsAnEmptyBarNotABusyOne)
 {
     TProgressBar Bar(nullptr);

@@ -10,7 +10,12 @@ struct TListState {
     TListBox* Owner = nullptr;
     WNDPROC Base = nullptr;
     int ItemHeight = 13;
+    // Rows added since the list last drew; it draws again once the handler adding them returns.
+    bool Held = false;
 };
+
+// Posted by the first row a handler adds; it arrives when the message loop runs again.
+constexpr UINT ShowHeldRows = WM_APP + 1;
 
 TListState& State(HWND Window)
 {
@@ -34,6 +39,11 @@ LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         CallWindowProcW(List.Base, Window, LB_SETITEMHEIGHT, 0, List.ItemHeight);
         return Result;
     }
+    case ShowHeldRows:
+        List.Held = false;
+        CallWindowProcW(List.Base, Window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Window, nullptr, TRUE);
+        return 0;
     case WM_NCDESTROY: {
         const WNDPROC Base = List.Base;
         SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Base));
@@ -74,8 +84,19 @@ void TListBox::Clear()
 
 void TListBox::Add(std::string_view Text)
 {
+    HWND Window = Box(*this);
+    TListState& List = State(Window);
+    // A long listing would otherwise redraw the list and its scroll bar for every row.
+    if (!List.Held && PostMessageW(Window, ShowHeldRows, 0, 0)) {
+        SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
+        List.Held = true;
+    }
+    // Room for as many rows again as the list holds: the list grows in steps that double.
+    const LRESULT Count = SendMessageW(Window, LB_GETCOUNT, 0, 0);
+    if (Count >= 64 && (Count & (Count - 1)) == 0)
+        SendMessageW(Window, LB_INITSTORAGE, static_cast<WPARAM>(Count), static_cast<LPARAM>(Count) * 16);
     const std::wstring Row = Win32::FromRowBytes(Text.substr(0, Text.find('\0')));
-    const LRESULT At = SendMessageW(Box(*this), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row.c_str()));
+    const LRESULT At = SendMessageW(Window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row.c_str()));
     if (At == LB_ERR || At == LB_ERRSPACE)
         throw EOutOfResources("Unable to insert a line");
 }

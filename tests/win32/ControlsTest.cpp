@@ -128,6 +128,25 @@ TEST(ProgressBar, TheCommonControlIsSmoothAndFollowsTheBar)
     EXPECT_EQ(GetWindowTextLengthW(Native), 0);
 }
 
+TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
+{
+    TProgressBar Bar(nullptr);
+    Bar.SetBounds(0, 130, 305, 16);
+    HWND Native = TNativeAccess::Window(Bar);
+    RECT Client{};
+    GetClientRect(Native, &Client);
+    ASSERT_EQ(Client.right, 305);
+    Bar.SetMax(100000);
+    for (int Step = 1; Step <= 100000; ++Step) {
+        Bar.StepBy(1);
+        const auto Drawn = static_cast<long long>(SendMessageW(Native, PBM_GETPOS, 0, 0)) * 305 / 100000;
+        ASSERT_EQ(Drawn, static_cast<long long>(Step) * 305 / 100000) << Step;
+    }
+    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 100000) << "the full bar is shown";
+    Bar.SetPosition(0);
+    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 0);
+}
+
 class MainWindow : public ::testing::Test {
 protected:
     TForm1 Window{nullptr};

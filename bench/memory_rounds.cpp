@@ -93,9 +93,11 @@ private:
                 const QString Answer = QString::fromStdString(Names.front());
                 Names.pop_front();
                 // Typed once the dialog has read its folder, as a person would.
-                QTimer::singleShot(SettleMs, Dialog, [NameBox, Answer] {
+                QTimer::singleShot(SettleMs, Dialog, [Dialog, NameBox, Answer] {
                     NameBox->setText(Answer);
                     QTest::keyClick(NameBox, Qt::Key_Return);
+                    if (!Dialog->isVisible())
+                        Dialog->setProperty("answered", false);
                 });
                 return;
             }

@@ -7,9 +7,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -102,30 +105,64 @@ struct TReleaseCachedPixmapsAfterwards {
 
 TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
 
-TOpenDialog::~TOpenDialog() = default;
+namespace {
+
+// Each TOpenDialog shows one toolkit dialog, made on its first use and kept hidden between
+// uses: a dialog made afresh for every use leaves a little of itself in the toolkit each time.
+std::unordered_map<const TOpenDialog*, QPointer<QFileDialog>>& KeptDialogs()
+{
+    static std::unordered_map<const TOpenDialog*, QPointer<QFileDialog>> Dialogs;
+    return Dialogs;
+}
+
+QFileDialog& DialogOf(const TOpenDialog& Owner)
+{
+    QPointer<QFileDialog>& Kept = KeptDialogs()[&Owner];
+    QWidget* Parent = QApplication::activeWindow();
+    if (Kept && Kept->parentWidget() != Parent) {
+        delete Kept.data();
+        Kept.clear();
+    }
+    if (!Kept) {
+        Kept = new QFileDialog(Parent);
+        Kept->setOption(QFileDialog::DontUseNativeDialog);
+        Kept->setOption(QFileDialog::HideNameFilterDetails);
+        Kept->setOption(QFileDialog::DontConfirmOverwrite);
+        Kept->setAcceptMode(QFileDialog::AcceptOpen);
+        Kept->setFileMode(QFileDialog::AnyFile);
+        Kept->setWindowModality(Qt::ApplicationModal);
+    }
+    return *Kept;
+}
+
+} // namespace
+
+TOpenDialog::~TOpenDialog()
+{
+    const auto Kept = KeptDialogs().find(this);
+    if (Kept == KeptDialogs().end())
+        return;
+    delete Kept->second.data();
+    KeptDialogs().erase(Kept);
+}
 
 bool TOpenDialog::Execute()
 {
     const TReleaseCachedPixmapsAfterwards Release;
-    QFileDialog Dialog(QApplication::activeWindow());
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setOption(QFileDialog::HideNameFilterDetails);
-    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    Dialog.setFileMode(QFileDialog::AnyFile);
-    Dialog.setWindowModality(Qt::ApplicationModal);
+    QFileDialog& Dialog = DialogOf(*this);
 
     const auto Entries = FilterEntries(Filter);
     QStringList Filters;
     for (const auto& Entry : Entries)
         Filters << Entry.ForToolkit;
-    if (!Filters.isEmpty()) {
-        Dialog.setNameFilters(Filters);
+    Dialog.setNameFilters(Filters);
+    if (!Filters.isEmpty())
         Dialog.selectNameFilter(Filters[std::clamp<qsizetype>(FilterIndex - 1, 0, Filters.size() - 1)]);
-    }
     Dialog.setDirectory(StartFolder(FileName, InitialDir));
     if (!FileName.empty())
         Dialog.selectFile(QFileInfo(FileNameFromBytes(FileName)).fileName());
+    else if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        NameBox->clear(); // the toolkit's dialog takes no empty name to select
 
     const int Answer = Dialog.exec();
     RepaintWhatTheDialogUncovered(Dialog);

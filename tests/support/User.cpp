@@ -64,6 +64,9 @@ void TUser::Look()
                     QTest::keyClick(NameBox, Qt::Key_Return);
                 } else
                     Dialog->reject();
+                // A dialog that is kept between uses is answered afresh when it comes back.
+                if (!Dialog->isVisible())
+                    Dialog->setProperty("seenByTest", false);
             });
             return;
         }

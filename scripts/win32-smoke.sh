@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A short run of the real vostrel.exe under Wine, driven by keys as a user would: open an
 # archive, read the list through the system, extract an entry and compare its bytes, About, F1
-# (and F1 inside a pulled-down menu, which does nothing), an error box, Exit.
+# (and F1 inside a pulled-down menu, which does nothing), an error box, Exit; then a start that
+# asks for the window maximised.
 # Runs inside scripts/with-wine.sh. Usage: scripts/win32-smoke.sh BUILD_DIR [SHOTS_DIR]
 set -euo pipefail
 build=$1
@@ -125,4 +126,18 @@ for _ in 1 2 3; do
 done
 if kill -0 "$program" 2>/dev/null; then fail "the program did not end"; fi
 wait "$program" || fail "the program ended with an error"
+
+step "a start asked to show the window maximised"
+(cd "$build/ui" && timeout 60 wine start /wait /max vostrel.exe) &
+program=$!
+wait_window Vostrel 60
+sleep 1
+width=$(xdotool getwindowgeometry "$(xdotool search --onlyvisible --name '^Vostrel$' | head -1)" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ "${width:-0}" -ge 1000 ] || fail "the window is $width pixels wide, not maximised"
+for _ in 1 2 3; do
+  keys alt+f x
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break 2; sleep 0.1; done
+  keys Escape Escape
+done
+wait "$program" || fail "the maximised program did not end"
 echo "win32 smoke: 1 passed, 0 failed"

@@ -214,9 +214,19 @@ void TForm::SetClientSize(int Width, int Height)
 void TForm::Show()
 {
     HWND Handle = Window(*this);
-    // The main window opens as the program was asked to start (normal, or maximised).
-    const bool Main = Application && Application->MainForm() == this;
-    ShowWindow(Handle, Main ? SW_SHOWDEFAULT : SW_SHOWNORMAL);
+    // The main window opens as the program was asked to start (normal, or maximised despite
+    // its fixed border), once; the controls shown before it do not count.
+    static bool StartShown = false;
+    int Show = SW_SHOWNORMAL;
+    if (Application && Application->MainForm() == this && !StartShown) {
+        StartShown = true;
+        STARTUPINFOW Start{};
+        Start.cb = sizeof Start;
+        GetStartupInfoW(&Start);
+        if (Start.dwFlags & STARTF_USESHOWWINDOW)
+            Show = Start.wShowWindow;
+    }
+    ShowWindow(Handle, Show);
     SetForegroundWindow(Handle);
     UpdateWindow(Handle);
     if (ActiveControl_)

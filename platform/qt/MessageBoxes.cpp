@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -35,9 +36,13 @@ void TSystemBox::showEvent(QShowEvent* Event)
 {
     QMessageBox::showEvent(Event);
     FitText();
-    // A box with no owner sits in the middle of the screen.
+    // A box with no owner sits in the middle of the screen, frame included. Until the window
+    // manager has framed the box, the frame of a window it has framed stands in for its own.
     const QRect Screen = screen()->availableGeometry();
-    const QMargins Frame = windowHandle()->frameMargins();
+    QMargins Frame = windowHandle()->frameMargins();
+    for (const QWindow* Other : QGuiApplication::topLevelWindows())
+        if (Frame.isNull() && Other != windowHandle() && Other->isVisible())
+            Frame = Other->frameMargins();
     const QSize Outer = size().grownBy(Frame);
     move(Screen.center() - QPoint(Outer.width() / 2, Outer.height() / 2) + QPoint(Frame.left(), Frame.top()));
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-// An unsorted single-selection list of rows of 8-bit text: each byte shows as one character.
+// An unsorted single-selection list of rows of 8-bit text: each byte shows as one character of
+// code page 1254, the form font's character set. A keyboard move selects the row it reaches; a
+// row wider than the list is cut at its edge.
 class TListBox : public TControl {
 public:
     explicit TListBox(TComponent* Owner);

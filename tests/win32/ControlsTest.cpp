@@ -289,6 +289,28 @@ TEST_F(MainWindow, TheWindowHasTheLorryAsItsIcon)
     DeleteObject(Info.hbmMask);
 }
 
+TEST_F(MainWindow, RowsAHandlerAddsAreDrawnOnceItEnds)
+{
+    Window.Show();
+    HWND List = TNativeAccess::Window(*Window.List1);
+    SCROLLINFO During{sizeof(SCROLLINFO), SIF_RANGE};
+    Application->Dispatch(
+        [&](TObject*) {
+            for (int i = 0; i < 100; ++i)
+                Window.List1->Add("maps/e" + std::to_string(i) + ".bsp");
+            GetScrollInfo(List, SB_VERT, &During);
+        },
+        nullptr);
+    MSG Message;
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&Message);
+    SCROLLINFO After{sizeof(SCROLLINFO), SIF_RANGE};
+    GetScrollInfo(List, SB_VERT, &After);
+    EXPECT_EQ(After.nMax, 99);
+    EXPECT_LT(During.nMax, 99) << "the list was brought up to date under every row";
+    EXPECT_EQ(Window.List1->Count(), 100);
+}
+
 TEST_F(MainWindow, ARowOfTheListingShowsItsBytesThroughCodePage1254)
 {
     Window.List1->Add("maps/\xD0\xFE.bsp");

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libgtest-dev
-          fonts-dejavu-core xvfb xauth bindfs fuse3 libfuse3-dev "$@")
+          fonts-dejavu-core xvfb xauth openbox bindfs fuse3 libfuse3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

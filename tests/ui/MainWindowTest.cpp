@@ -207,6 +207,44 @@ TEST(ApplicationTitle, ComesFromTheExecutablesName)
     EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardOutput().toStdString();
 }
 
+// Where a window manager puts the window: the test program runs again on a virtual X display
+// under openbox, started by openbox once it manages windows. The offscreen platform has no
+// window manager to ask, so it cannot show this.
+TEST(WindowPlace, LeftAndTopPlaceTheOuterFrame)
+{
+    if (std::getenv("VOSTREL_UNDER_WINDOW_MANAGER")) {
+        Form1 = new TForm1(Application);
+        Form1->Show();
+        auto* Window = static_cast<QMainWindow*>(TNativeAccess::Widget(*Form1));
+        // Framed once the window manager has reparented it and said how wide its frame is.
+        QTest::qWaitFor([&] { return Window->frameGeometry().top() < Window->geometry().top(); }, 10000);
+        EXPECT_LT(Window->frameGeometry().top(), Window->geometry().top()) << "no frame came";
+        EXPECT_EQ(Window->frameGeometry().topLeft(), QPoint(190, 105));
+        delete Form1;
+        Form1 = nullptr;
+        return;
+    }
+    TScratchDir Dir;
+    const std::string Script = Dir / "under-openbox.sh";
+    WriteFile(Script, "#!/bin/sh\n"
+                      "\"$1\" --gtest_filter=WindowPlace.LeftAndTopPlaceTheOuterFrame >\"$2/out.txt\" 2>&1\n"
+                      "echo $? >\"$2/rc.txt\"\n"
+                      "openbox --exit\n");
+    std::filesystem::permissions(Script, std::filesystem::perms::owner_all);
+    QProcess Session;
+    auto Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("VOSTREL_UNDER_WINDOW_MANAGER", "1");
+    Environment.insert("QT_QPA_PLATFORM", "xcb");
+    Session.setProcessEnvironment(Environment);
+    const std::string Self = std::filesystem::read_symlink("/proc/self/exe");
+    Session.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "openbox", "--startup",
+                               QString::fromStdString("sh " + Script + " " + Self + " " + Dir.Path())});
+    ASSERT_TRUE(Session.waitForFinished(120000)) << "xvfb-run and openbox (scripts/setup.sh installs them)";
+    const std::string Said = Session.readAllStandardError().toStdString();
+    ASSERT_TRUE(std::filesystem::exists(Dir / "rc.txt")) << Said;
+    EXPECT_EQ(ReadFile(Dir / "rc.txt"), "0\n") << ReadFile(Dir / "out.txt") << Said;
+}
+
 // The window as it comes up in a program started with toolkit options among its arguments.
 TEST(StartArguments, NoneReachesTheToolkit)
 {

@@ -131,6 +131,7 @@ QFileDialog& DialogOf(const TOpenDialog& Owner)
         Kept->setAcceptMode(QFileDialog::AcceptOpen);
         Kept->setFileMode(QFileDialog::AnyFile);
         Kept->setWindowModality(Qt::ApplicationModal);
+        Kept->setViewMode(QFileDialog::List);
     }
     return *Kept;
 }

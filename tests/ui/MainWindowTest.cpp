@@ -235,6 +235,10 @@ TEST(WindowPlace, LeftAndTopPlaceTheOuterFrame)
     auto Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("VOSTREL_UNDER_WINDOW_MANAGER", "1");
     Environment.insert("QT_QPA_PLATFORM", "xcb");
+    // On X11 the toolkit talks to D-Bus, whose library keeps an allocation for good; that is
+    // not this program's to report under the leak checker.
+    WriteFile(Dir / "leaks.supp", "leak:libdbus-1.so\n");
+    Environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + Dir / "leaks.supp"));
     Session.setProcessEnvironment(Environment);
     const std::string Self = std::filesystem::read_symlink("/proc/self/exe");
     Session.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "openbox", "--startup",

@@ -2,7 +2,9 @@
 
 #include "NativeAccess.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -119,6 +121,10 @@ QFileDialog& DialogOf(const TOpenDialog& Owner)
 {
     QPointer<QFileDialog>& Kept = KeptDialogs()[&Owner];
     QWidget* Parent = QApplication::activeWindow();
+    // A completion list the dialog showed may still count as the active window: the dialog then
+    // stays with the window it was made for (deleting it would delete that list too).
+    if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
+        Parent = Kept ? Kept->parentWidget() : nullptr;
     if (Kept && Kept->parentWidget() != Parent) {
         delete Kept.data();
         Kept.clear();
@@ -166,6 +172,10 @@ bool TOpenDialog::Execute()
         NameBox->clear(); // the toolkit's dialog takes no empty name to select
 
     const int Answer = Dialog.exec();
+    // A completion list still open when the name is accepted would stay on the screen, taking
+    // the keys, while the dialog waits hidden for its next use.
+    if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); NameBox && NameBox->completer())
+        NameBox->completer()->popup()->hide();
     RepaintWhatTheDialogUncovered(Dialog);
     if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;

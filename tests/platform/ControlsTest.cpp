@@ -523,6 +523,21 @@ TEST_F(TDialogFixture, TheWindowUnderTheDialogIsDrawnBeforeTheCommandGoesOn)
     }
 }
 
+TEST_F(TDialogFixture, ANameTypedKeyByKeyLeavesNoCompletionOpenToTakeTheKeysAfterwards)
+{
+    WriteFile(Dir / "t.pak", "x");
+    Dialog.Filter = "Pak Files(*.pak)|*.pak";
+    Dialog.InitialDir = Dir.Path();
+    User.TypesKeyByKey = true;
+    for (int Use = 0; Use < 2; ++Use) {
+        User.WillType(Dir / "t.pak");
+        ASSERT_TRUE(Dialog.Execute()) << Use;
+        EXPECT_EQ(Dialog.FileName, Dir / "t.pak") << Use;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << Use;
+    }
+}
+
 TEST_F(TDialogFixture, CancelChangesNothing)
 {
     Dialog.FileName = Dir / "kept.pak";

@@ -58,9 +58,13 @@ void TUser::Look()
                 Answers_.pop_front();
             }
             // Answered once the dialog has settled (read its folder), as a person would.
-            QTimer::singleShot(150, Dialog, [Dialog, NameBox, Answer] {
+            QTimer::singleShot(150, Dialog, [Dialog, NameBox, Answer, KeyByKey = TypesKeyByKey] {
                 if (Answer && NameBox) {
-                    NameBox->setText(QString::fromStdString(*Answer));
+                    if (KeyByKey) {
+                        NameBox->clear();
+                        QTest::keyClicks(NameBox, QString::fromStdString(*Answer));
+                    } else
+                        NameBox->setText(QString::fromStdString(*Answer));
                     QTest::keyClick(NameBox, Qt::Key_Return);
                 } else
                     Dialog->reject();

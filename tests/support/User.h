@@ -24,6 +24,9 @@ public:
     void WillType(const std::string& Path);
     // The next file dialog is cancelled with Esc.
     void WillCancel();
+    // Names are typed into the file dialog key by key, as a person types (the dialog then offers
+    // completions), instead of being set at once.
+    bool TypesKeyByKey = false;
     // Called for each message box before it is closed; returning false leaves it open (it is
     // offered again later). A box still refused after a few seconds is a failure of the test
     // and is closed, so a test never waits for a box that will not come right.

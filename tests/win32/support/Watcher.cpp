@@ -3,6 +3,8 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 namespace {
@@ -63,6 +65,36 @@ std::wstring Wide(const std::string& Text)
                                            static_cast<int>(Result.size()));
     Result.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
     return Result;
+}
+
+BOOL CALLBACK FindEdit(HWND Child, LPARAM Found)
+{
+    wchar_t Class[16] = {};
+    GetClassNameW(Child, Class, 16);
+    if (std::wstring(Class) != L"Edit")
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Child;
+    return FALSE;
+}
+
+// Types Text into the name box as keys would: the box is emptied, then each character arrives
+// as the character message a key makes, and the box is given time to show them all.
+void TypeInto(HWND NameBox, const std::wstring& Text)
+{
+    HWND Edit = NameBox;
+    EnumChildWindows(NameBox, FindEdit, reinterpret_cast<LPARAM>(&Edit));
+    SendMessageW(Edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    for (const wchar_t C : Text)
+        PostMessageW(Edit, WM_CHAR, C, 1);
+    for (int Wait = 0; Wait < 500; ++Wait) {
+        wchar_t Shown[MAX_PATH * 2] = {};
+        GetWindowTextW(Edit, Shown, MAX_PATH * 2);
+        if (Text == Shown)
+            return;
+        Sleep(10);
+    }
+    ADD_FAILURE() << "the name box did not take the typed name";
+    SendMessageW(Edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
 }
 
 } // namespace
@@ -180,8 +212,7 @@ void TWatcher::Answer(HWND Dialog)
             }
         }
         if (Reply) {
-            const std::wstring Name = Wide(*Reply);
-            SetWindowTextW(NameBox(Dialog), Name.c_str());
+            TypeInto(NameBox(Dialog), Wide(*Reply));
             PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)));
         } else

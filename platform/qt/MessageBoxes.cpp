@@ -36,13 +36,9 @@ void TSystemBox::showEvent(QShowEvent* Event)
 {
     QMessageBox::showEvent(Event);
     FitText();
-    // A box with no owner sits in the middle of the screen, frame included. Until the window
-    // manager has framed the box, the frame of a window it has framed stands in for its own.
+    // A box with no owner sits in the middle of the screen, frame included.
     const QRect Screen = screen()->availableGeometry();
-    QMargins Frame = windowHandle()->frameMargins();
-    for (const QWindow* Other : QGuiApplication::topLevelWindows())
-        if (Frame.isNull() && Other != windowHandle() && Other->isVisible())
-            Frame = Other->frameMargins();
+    const QMargins Frame = FrameMargins();
     const QSize Outer = size().grownBy(Frame);
     move(Screen.center() - QPoint(Outer.width() / 2, Outer.height() / 2) + QPoint(Frame.left(), Frame.top()));
 }
@@ -58,9 +54,21 @@ bool TSystemBox::event(QEvent* Event)
     return Done;
 }
 
+// Until the window manager has framed the box, the frame of a window it has framed stands in
+// for the box's own.
+QMargins TSystemBox::FrameMargins() const
+{
+    QMargins Frame = windowHandle()->frameMargins();
+    for (const QWindow* Other : QGuiApplication::topLevelWindows())
+        if (Frame.isNull() && Other != windowHandle() && Other->isVisible())
+            Frame = Other->frameMargins();
+    return Frame;
+}
+
 void TSystemBox::FitText()
 {
-    const QRect Screen = screen()->availableGeometry();
+    const QMargins Frame = FrameMargins();
+    const int ScreenWidth = screen()->availableGeometry().width() - Frame.left() - Frame.right();
     auto* Label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (Label)
         Label->setWordWrap(false);
@@ -73,12 +81,18 @@ void TSystemBox::FitText()
     TitleFont.setBold(true);
     const QFontMetrics Title(TitleFont);
     Size.setWidth(std::max(Size.width(), Title.horizontalAdvance(windowTitle()) + 8 * Title.height()));
-    if (Size.width() > Screen.width() && Label) {
+    if (Size.width() > ScreenWidth && Label) {
         Label->setWordWrap(true);
-        Size.setWidth(Screen.width());
+        layout()->invalidate();
+        Size.setWidth(ScreenWidth);
         Size.setHeight(std::max(Size.height(), layout()->totalHeightForWidth(Size.width())));
     }
     setFixedSize(Size);
+    // The rows are laid out again for the wrapping chosen, even when the size stays; the
+    // layout requests the measuring made are then answered.
+    layout()->invalidate();
+    layout()->activate();
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
 namespace {

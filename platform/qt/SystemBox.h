@@ -16,4 +16,5 @@ protected:
 
 private:
     void FitText();
+    QMargins FrameMargins() const;
 };

@@ -678,6 +678,25 @@ TEST(MessageBoxes, LookLikeTheSystemsBoxes)
     QApplication::setStyle(StyleBefore);
 }
 
+TEST(MessageBoxes, ALineWiderThanTheScreenWrapsAndEveryWordStaysInView)
+{
+    TUser User;
+    std::string Line;
+    for (int Word = 0; Word < 60; ++Word)
+        Line += "word" + std::to_string(Word) + " ";
+    bool Seen = false;
+    User.BeforeClosingBox = [&](QMessageBox& Box) {
+        Seen = true;
+        auto* Label = Box.findChild<QLabel*>("qt_msgbox_label");
+        EXPECT_LE(Box.frameGeometry().width(), Box.screen()->availableGeometry().width());
+        EXPECT_GE(Label->height(), Label->heightForWidth(Label->width()));
+        EXPECT_GE(Label->height(), 3 * Label->fontMetrics().lineSpacing());
+        return true;
+    };
+    MessageBoxA(nullptr, Line.c_str(), "Wide", MB_OK);
+    EXPECT_TRUE(Seen);
+}
+
 TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)
 {
     for (const auto Key : {Qt::Key_Return, Qt::Key_Escape}) {

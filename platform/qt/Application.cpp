@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,18 @@ struct TToolkitArguments {
 };
 TToolkitArguments ToolkitArguments;
 char DefaultName[] = "vostrel";
+
+// The program keeps nothing between runs, but the toolkit's file dialog reads and writes its
+// history, last folder and view in the user's settings. They go to a folder of this process
+// instead, removed when the program ends.
+std::unique_ptr<QTemporaryDir> ToolkitSettings;
+
+void KeepToolkitSettingsToThisRun()
+{
+    ToolkitSettings = std::make_unique<QTemporaryDir>();
+    for (const auto Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(Format, QSettings::UserScope, ToolkitSettings->path());
+}
 
 bool DisplayAvailable()
 {
@@ -49,6 +63,7 @@ TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
         ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
         Toolkit = std::make_unique<QApplication>(ToolkitArguments.Count, ToolkitArguments.Values);
     }
+    KeepToolkitSettingsToThisRun();
     Start(FileNameToBytes(QCoreApplication::applicationFilePath()));
 }
 
@@ -57,6 +72,7 @@ TApplication::~TApplication()
     // The forms go before the toolkit they are drawn with.
     Finish();
     Toolkit.reset();
+    ToolkitSettings.reset();
 }
 
 void TApplication::Run()

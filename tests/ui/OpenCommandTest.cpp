@@ -4,7 +4,10 @@
 #include <QAccessible>
 #include <QDir>
 #include <QMenu>
+#include <QProcess>
 #include <QStyle>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +42,37 @@ TEST_F(OpenCommand, ListsTheChosenArchiveAndCaptionsTheFrameWithItsPath)
     EXPECT_EQ(Form1->p1->Max(), 3);
     EXPECT_EQ(Form1->p1->Position(), 0);
     EXPECT_TRUE(User.Boxes.empty());
+}
+
+// The program keeps nothing between runs, though the toolkit's file dialog would keep its
+// history and last folder in the user's settings. This test program runs again with a settings
+// folder of its own, opens an archive through the dialog and ends; the folder stays empty.
+TEST_F(OpenCommand, LeavesNothingInTheUsersSettingsOnceTheProgramHasEnded)
+{
+    if (std::getenv("VOSTREL_SETTINGS_PROBE")) {
+        WriteFile(Dir / "pak0.pak", ThreeEntries());
+        Open(Dir / "pak0.pak");
+        EXPECT_EQ(Rows().size(), 3u);
+        return;
+    }
+    const std::string Settings = Dir / "config";
+    ASSERT_EQ(::mkdir(Settings.c_str(), 0700), 0);
+    QProcess Probe;
+    auto Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("VOSTREL_SETTINGS_PROBE", "1");
+    Environment.insert("XDG_CONFIG_HOME", QString::fromStdString(Settings));
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    Probe.setProcessEnvironment(Environment);
+    Probe.start(QStringLiteral("/proc/self/exe"),
+                {"--gtest_filter=OpenCommand.LeavesNothingInTheUsersSettingsOnceTheProgramHasEnded"});
+    ASSERT_TRUE(Probe.waitForFinished(60000));
+    const std::string Output = Probe.readAllStandardOutput().toStdString();
+    ASSERT_EQ(Probe.exitCode(), 0) << Output;
+    ASSERT_NE(Output.find("[  PASSED  ] 1 test"), std::string::npos) << Output;
+    std::vector<std::string> Left;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Settings))
+        Left.push_back(Entry.path());
+    EXPECT_EQ(Left, std::vector<std::string>{});
 }
 
 TEST_F(OpenCommand, TheNextOpenStartsWithTheLastNameAndReplacesTheRows)

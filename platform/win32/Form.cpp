@@ -122,9 +122,9 @@ void UseFont(HWND Window)
 {
     TFormState& Form = State(Window);
     HFONT Old = Form.Font;
-    Form.Font = CreateFontW(-Form.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                            Form.FontName.c_str());
+    Form.Font =
+        CreateFontW(-Form.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Form.FontName.c_str());
     SetPropW(Window, L"VostrelFont", Form.Font);
     EnumChildWindows(Window, SetFontOf, reinterpret_cast<LPARAM>(Form.Font));
     if (Old)
@@ -145,8 +145,8 @@ std::wstring Widened(std::string_view Text)
 TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     RegisterFormClass();
-    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 0, 0, nullptr, nullptr, Win32::Instance(), nullptr);
+    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                                  nullptr, Win32::Instance(), nullptr);
     auto* Form = new TFormState{this};
     SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Form));
     Impl_->Window = Handle;

@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "Exceptions.h"
 #include "Native.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ HWND Box(const TControl& Control)
 
 TListBox::TListBox(TComponent* Owner) : TControl(Owner)
 {
-    HWND Window = Win32::CreateControl(
-        L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
+    HWND Window =
+        Win32::CreateControl(L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
     auto* List = new TListState{this};
     SetPropW(Window, L"VostrelList", List);
-    List->Base = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProc)));
+    List->Base =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProc)));
     TNativeAccess::Impl(*this).Window = Window;
     SetItemHeight(13);
 }
@@ -95,7 +96,7 @@ void TListBox::Add(std::string_view Text)
     const LRESULT Count = SendMessageW(Window, LB_GETCOUNT, 0, 0);
     if (Count >= 64 && (Count & (Count - 1)) == 0)
         SendMessageW(Window, LB_INITSTORAGE, static_cast<WPARAM>(Count), static_cast<LPARAM>(Count) * 16);
-    const std::wstring Row = Win32::FromRowBytes(Text.substr(0, Text.find('\0')));
+    const std::wstring Row = Win32::FromRowBytes(UpToFirstZeroByte(Text));
     const LRESULT At = SendMessageW(Window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row.c_str()));
     if (At == LB_ERR || At == LB_ERRSPACE)
         throw EOutOfResources("Unable to insert a line");

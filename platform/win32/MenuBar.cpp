@@ -1,9 +1,11 @@
 // The window's menu bar built from the menu tree: captions with their access keys, the
-// shortcut's name at the right edge, the glyphs as item bitmaps, the shortcuts as accelerators.
+// shortcut's name at the right edge, the glyphs drawn by the window, the shortcuts as
+// accelerators of the main loop.
 #include "Backend.h"
 #include "Menu.h"
 #include "Native.h"
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -27,9 +29,12 @@ HACCEL& KeyTable()
     return Table;
 }
 
+// A command number fits the 16 bits a WM_COMMAND carries; numbers are reused after a long run.
 UINT NextCommand()
 {
     static UINT Command = 1000;
+    while (Commands().count(Command) || Command > 0xFFFF)
+        Command = Command > 0xFFFF ? 1000 : Command + 1;
     return Command++;
 }
 

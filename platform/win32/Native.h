@@ -18,8 +18,8 @@ struct TControl::TImpl {
 };
 
 struct TMenuItem::TImpl {
-    UINT Command = 0;       // an item inside a menu
-    HMENU Popup = nullptr;  // an item of the menu bar, which opens a menu
+    UINT Command = 0;      // an item inside a menu
+    HMENU Popup = nullptr; // an item of the menu bar, which opens a menu
     HBITMAP Glyph = nullptr;
 };
 

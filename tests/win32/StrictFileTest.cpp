@@ -1,8 +1,8 @@
 // The strict files on the Windows file calls: the system's own error codes reach the messages.
+#include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
 #include "Files.h"
-#include "StrictFile.h"
 
 #include <windows.h>
 

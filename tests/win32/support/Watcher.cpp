@@ -224,8 +224,8 @@ void TWatcher::Answer(HWND Dialog)
     Seen.Title = Utf8(WindowTextW(Dialog));
     Seen.Text = Utf8(WindowTextW(GetDlgItem(Dialog, BoxTextId)));
     HWND Icon = GetDlgItem(Dialog, BoxIconId);
-    const auto Shown = Icon && IsWindowVisible(Icon) ? reinterpret_cast<HICON>(SendMessageW(Icon, STM_GETICON, 0, 0))
-                                                      : nullptr;
+    const auto Shown =
+        Icon && IsWindowVisible(Icon) ? reinterpret_cast<HICON>(SendMessageW(Icon, STM_GETICON, 0, 0)) : nullptr;
     Seen.NoIcon = Shown == nullptr;
     Seen.ErrorIcon = Shown && Shown == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_ERROR));
     Seen.Modal = Modal;

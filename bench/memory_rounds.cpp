@@ -9,6 +9,7 @@
 // FOLDER is scratch space for the archive and the extracted file.
 #include "Application.h"
 #include "NativeAccess.h"
+#include "PakBuilder.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -31,31 +31,14 @@
 
 namespace {
 
-void PutInt32(std::string& Bytes, std::int32_t Value)
-{
-    for (int i = 0; i < 4; ++i)
-        Bytes += static_cast<char>((static_cast<std::uint32_t>(Value) >> (8 * i)) & 0xFF);
-}
-
 // Header, the data of three entries, then the directory.
 std::string SampleArchive()
 {
-    const std::string Names[] = {"maps/start.bsp", "progs/player.mdl", "sound/misc/null.wav"};
-    const std::int32_t Sizes[] = {200000, 3000, 40};
-    std::string Data;
-    std::string Directory;
-    for (int i = 0; i < 3; ++i) {
-        std::string Name = Names[i];
-        Name.resize(56, '\0');
-        Directory += Name;
-        PutInt32(Directory, static_cast<std::int32_t>(12 + Data.size()));
-        PutInt32(Directory, Sizes[i]);
-        Data.append(static_cast<std::size_t>(Sizes[i]), static_cast<char>('a' + i));
-    }
-    std::string Archive = "PACK";
-    PutInt32(Archive, static_cast<std::int32_t>(12 + Data.size()));
-    PutInt32(Archive, static_cast<std::int32_t>(Directory.size()));
-    return Archive + Data + Directory;
+    TTestPak Pak;
+    Pak.Entries = {{"maps/start.bsp", std::string(200000, 'a')},
+                   {"progs/player.mdl", std::string(3000, 'b')},
+                   {"sound/misc/null.wav", std::string(40, 'c')}};
+    return Pak.Bytes();
 }
 
 long ResidentKiB()

@@ -35,16 +35,13 @@ command_opens() {
   fail "\"$*\" opened no window \"$window\""
 }
 
-python3 - "$work/sample.pak" <<'PY'
-import struct, sys
+python3 - "$work/sample.pak" "$(dirname "$0")/../fuzz" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from make_seeds import archive
 entries = [(b"maps/start.bsp", b"first entry"), (b"progs/player.mdl", bytes(i % 251 for i in range(200000))),
            (b"gfx/\xd0\xfe.lmp", b"third")]
-data, directory, at = b"", b"", 12
-for name, body in entries:
-    directory += name.ljust(56, b"\0") + struct.pack("<ii", at, len(body))
-    data += body
-    at += len(body)
-open(sys.argv[1], "wb").write(b"PACK" + struct.pack("<ii", at, len(directory)) + data + directory)
+open(sys.argv[1], "wb").write(archive(entries))
 open(sys.argv[1] + ".entry2", "wb").write(entries[1][1])
 PY
 

@@ -6,6 +6,7 @@
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing of ours is left in the checkout
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "fuzz"))
 from make_seeds import archive  # noqa: E402
 

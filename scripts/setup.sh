@@ -3,8 +3,10 @@
 # Usage: scripts/setup.sh [extra-package...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libgtest-dev
-          fonts-dejavu-core xvfb xauth openbox bindfs fuse3 libfuse3-dev "$@")
+# dpkg-dev gives the release preset its hardening flags; xdotool and x11-utils drive and watch
+# the real window in the tests.
+packages=(g++ cmake ninja-build pkg-config dpkg-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libgtest-dev
+          fonts-dejavu-core xvfb xauth openbox xdotool x11-utils bindfs fuse3 libfuse3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,7 +35,7 @@ command_opens() {
   fail "\"$*\" opened no window \"$window\""
 }
 
-python3 - "$work/sample.pak" "$(dirname "$0")/../fuzz" <<'PY'
+python3 -B - "$work/sample.pak" "$(dirname "$0")/../fuzz" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 from make_seeds import archive

@@ -5,12 +5,11 @@
 #include "NativeAccess.h"
 #include "SystemBox.h"
 #include "TextRules.h"
+#include "ToolkitState.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,9 @@
 
 namespace {
 
-std::unique_ptr<QApplication> Toolkit;
+// Owned by the application object, never by a static: when the display goes away the toolkit
+// ends the process with exit() from inside its own loop, and must not be destroyed under itself.
+QApplication* Toolkit = nullptr;
 
 // The program reads no arguments, so the toolkit gets none to read either: only the name the
 // program was started by, kept for as long as the toolkit lives.
@@ -28,18 +29,6 @@ struct TToolkitArguments {
 };
 TToolkitArguments ToolkitArguments;
 char DefaultName[] = "vostrel";
-
-// The program keeps nothing between runs, but the toolkit's file dialog reads and writes its
-// history, last folder and view in the user's settings. They go to a folder of this process
-// instead, removed when the program ends.
-std::unique_ptr<QTemporaryDir> ToolkitSettings;
-
-void KeepToolkitSettingsToThisRun()
-{
-    ToolkitSettings = std::make_unique<QTemporaryDir>();
-    for (const auto Format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(Format, QSettings::UserScope, ToolkitSettings->path());
-}
 
 bool DisplayAvailable()
 {
@@ -60,10 +49,11 @@ TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
         std::exit(1);
     }
     if (!QApplication::instance()) {
+        KeepToolkitRuntimeToThisProcess();
         ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
-        Toolkit = std::make_unique<QApplication>(ToolkitArguments.Count, ToolkitArguments.Values);
+        Toolkit = new QApplication(ToolkitArguments.Count, ToolkitArguments.Values);
     }
-    KeepToolkitSettingsToThisRun();
+    KeepToolkitSettingsOffTheDisk();
     Start(FileNameToBytes(QCoreApplication::applicationFilePath()));
 }
 
@@ -71,8 +61,8 @@ TApplication::~TApplication()
 {
     // The forms go before the toolkit they are drawn with.
     Finish();
-    Toolkit.reset();
-    ToolkitSettings.reset();
+    delete Toolkit;
+    Toolkit = nullptr;
 }
 
 void TApplication::Run()

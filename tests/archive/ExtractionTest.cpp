@@ -138,7 +138,7 @@ const TFailureCase FailureCases[] = {
      {},
      {}},
     {"the directory was cut before the position",
-     [](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)); },
+     [](auto& Dir) { ASSERT_EQ(::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)), 0); },
      2,
      Out,
      "Read beyond end of file",

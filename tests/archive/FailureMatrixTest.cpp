@@ -219,7 +219,7 @@ std::vector<TMatrixRow> Matrix()
          .Archive = Whole,
          .Row = 2,
          .BetweenCommands =
-             [DirAt](auto& Dir) { ::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(DirAt + 100)); },
+             [DirAt](auto& Dir) { ASSERT_EQ(::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(DirAt + 100)), 0); },
          .Seen = {"Read beyond end of file."},
          .Rows = 3},
         {.Name = "a FIFO as the archive",

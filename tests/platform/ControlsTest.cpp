@@ -426,18 +426,19 @@ std::vector<std::vector<std::string>> NamesListedPerFilter(TOpenDialog& Dialog,
             return;
         auto* View = Shown->findChild<QListView*>("listView");
         const auto Names = [&] {
-            std::vector<std::string> Names;
+            std::vector<std::string> Found;
             const QModelIndex Root = View->rootIndex();
             for (int Row = 0; Row < View->model()->rowCount(Root); ++Row)
-                Names.push_back(View->model()->index(Row, 0, Root).data().toString().toStdString());
-            std::sort(Names.begin(), Names.end());
-            return Names;
+                Found.push_back(View->model()->index(Row, 0, Root).data().toString().toStdString());
+            std::sort(Found.begin(), Found.end());
+            return Found;
         };
         const QStringList Filters = Shown->nameFilters();
         for (qsizetype i = 0; i < Filters.size(); ++i) {
             Shown->selectNameFilter(Filters[i]);
             if (i < static_cast<qsizetype>(Expected.size()))
-                QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000);
+                // A filter that never lists the expected names is caught by the comparison below.
+                static_cast<void>(QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000));
             Listed.push_back(Names());
         }
         Shown->reject();

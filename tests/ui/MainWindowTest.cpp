@@ -217,8 +217,8 @@ TEST(WindowPlace, LeftAndTopPlaceTheOuterFrame)
         Form1->Show();
         auto* Window = static_cast<QMainWindow*>(TNativeAccess::Widget(*Form1));
         // Framed once the window manager has reparented it and said how wide its frame is.
-        QTest::qWaitFor([&] { return Window->frameGeometry().top() < Window->geometry().top(); }, 10000);
-        EXPECT_LT(Window->frameGeometry().top(), Window->geometry().top()) << "no frame came";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Window->frameGeometry().top() < Window->geometry().top(); }, 10000))
+            << "no frame came";
         EXPECT_EQ(Window->frameGeometry().topLeft(), QPoint(190, 105));
         delete Form1;
         Form1 = nullptr;

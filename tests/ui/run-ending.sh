@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display with a window manager, ends it one way and
+# looks for anything it left on disk. Usage: run-ending.sh PROGRAM ENDING
+#   ENDING: exit (File > Exit), close (the window manager's Alt+F4), term, int, hup (signals),
+#           display (the X server goes away under it)
+# As root the whole run gets a /tmp of its own, so every file made anywhere under it is seen;
+# otherwise the program's TMPDIR and HOME are fresh folders and those are what is checked.
+set -euo pipefail
+
+program=$(realpath "$1")
+ending=$2
+
+if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
+  exec env VOSTREL_OWN_TMP=1 unshare --mount --propagation private \
+    bash -c 'mount -t tmpfs run-ending /tmp && exec bash "$0" "$@"' "$0" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/run-ending.XXXXXX")
+xvfb_pid= wm_pid= app_pid=
+finish() {
+  for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+
+mkdir "$work/home" "$work/tmp" "$work/wm-home" "$work/ctl"
+ctl=$work/ctl
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ctl/display" 2>"$ctl/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$ctl/display" ] && break; sleep 0.1; done
+[ -s "$ctl/display" ] || { echo "Xvfb gave no display" >&2; cat "$ctl/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(tr -d '[:space:]' <"$ctl/display")
+HOME=$work/wm-home openbox >/dev/null 2>&1 &
+wm_pid=$!
+# The window manager must be there before the window, or it never frames it.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# What is on disk before the program starts, the display's and the window manager's own files
+# (and this script's) included; afterwards nothing may have been added.
+snapshot() {
+  {
+    [ -n "${VOSTREL_OWN_TMP:-}" ] && find /tmp \( -path "$work/wm-home" -o -path "$ctl" \) -prune -o -print
+    find "$work/home" "$work/tmp"
+  } | grep -vE '^/tmp/\.X' | sort -u
+}
+before=$(snapshot)
+
+# A shell starts a background job with SIGINT ignored; a terminal's program has it as usual.
+env --default-signal=INT -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$ctl/program.log" &
+app_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Vostrel$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; cat "$ctl/program.log" >&2; exit 1; }
+# The file dialog is where the toolkit keeps state of its own: open it once and cancel it.
+sleep 0.5
+xdotool windowactivate --sync "$window" key --delay 150 alt+f o
+sleep 1
+xdotool key Escape
+sleep 0.5
+
+case $ending in
+exit) xdotool windowactivate --sync "$window" key --delay 150 alt+f x ;;
+close) xdotool windowactivate --sync "$window" key alt+F4 ;;
+term) kill -TERM "$app_pid" ;;
+int) kill -INT "$app_pid" ;;
+hup) kill -HUP "$app_pid" ;;
+display) kill -TERM "$xvfb_pid" ;;
+*) echo "unknown ending '$ending'" >&2; exit 2 ;;
+esac
+
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "the program was still running 10 s after the ending '$ending'" >&2
+  exit 1
+fi
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+# Ended by the signal it was sent, or by its own exit; never by a crash.
+case $ending:$status in
+exit:0 | close:0 | term:143 | int:130 | hup:129 | display:1) ;;
+*) echo "the ending '$ending' ended the program with status $status" >&2; cat "$ctl/program.log" >&2; exit 1 ;;
+esac
+
+left=$(comm -13 <(echo "$before") <(snapshot))
+if [ -n "$left" ]; then
+  echo "the ending '$ending' left behind:" >&2
+  echo "$left" >&2
+  exit 1
+fi
+echo "the ending '$ending' left nothing behind"

@@ -79,6 +79,7 @@ for who in newcomer root; do
   timed "$out/$who-test.log" as "$who" "$home/vostrel" scripts/test.sh
   grep -E 'tests passed|tests failed' "$out/$who-test.log" | sed 's/^/   /'
   check "$out/$who-test.log" "scripts/test.sh"
-  (cd "$root$home/vostrel" && git status --porcelain | sed 's/^/   left in the checkout: /')
+  git -c safe.directory='*' -C "$root$home/vostrel" status --porcelain | sed 's/^/   left in the checkout: /'
+  grep -q 'tests passed' "$out/$who-test.log" || echo "   FAIL: scripts/test.sh gave no summary"
 done
 echo "logs: $out"

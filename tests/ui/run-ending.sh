@@ -47,6 +47,9 @@ snapshot() {
     find "$work/home" "$work/tmp"
   } | grep -vE '^/tmp/\.X' | sort -u
 }
+# The system's font library keeps a cache of its own in the home folder when the system's is out
+# of date; any program that draws text makes it, so it is made before the program starts.
+HOME=$work/home fc-list >/dev/null 2>&1 || true
 before=$(snapshot)
 
 # A shell starts a background job with SIGINT ignored; a terminal's program has it as usual.

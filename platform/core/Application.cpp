@@ -34,13 +34,19 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 {
     if (!Handler)
         return;
+    const THandlerRunning Running;
+    // What the frames held back is drawn before the error box shows the window as the failure
+    // left it, and once the handler has ended.
     try {
         Handler(Sender);
     } catch (const std::exception& Error) {
+        ShowHeldPaints();
         HandleException(Error);
     } catch (...) {
+        ShowHeldPaints();
         HandleException(Exception("Unexpected error"));
     }
+    ShowHeldPaints();
 }
 
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender)

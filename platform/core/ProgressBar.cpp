@@ -1,9 +1,29 @@
-// The bar's range rules, the same whatever draws it; each change is handed to Show().
+// The bar's rules, the same whatever draws it: the range, and when the backend is asked to draw.
 #include "ProgressBar.h"
 
+#include "Backend.h"
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Bars with a change the backend has not drawn yet.
+std::vector<TProgressBar*> Stale;
+
+void MarkStale(TProgressBar* Bar)
+{
+    if (std::find(Stale.begin(), Stale.end(), Bar) == Stale.end())
+        Stale.push_back(Bar);
+}
+} // namespace
+
+TProgressBar::~TProgressBar()
+{
+    Stale.erase(std::remove(Stale.begin(), Stale.end(), this), Stale.end());
+}
 
 void TProgressBar::SetMax(int Max)
 {
@@ -11,7 +31,7 @@ void TProgressBar::SetMax(int Max)
         throw EInvalidOperation("TProgressBar property out of range");
     Max_ = Max;
     Position_ = std::min(Position_, Max_);
-    Show();
+    Changed(std::nullopt);
 }
 
 void TProgressBar::SetMin(int Min)
@@ -20,13 +40,14 @@ void TProgressBar::SetMin(int Min)
         throw EInvalidOperation("TProgressBar property out of range");
     Min_ = Min;
     Position_ = std::max(Position_, Min_);
-    Show();
+    Changed(std::nullopt);
 }
 
 void TProgressBar::SetPosition(int Position)
 {
+    const int Before = Position_;
     Position_ = std::clamp(Position, Min_, Max_);
-    Show();
+    Changed(Before);
 }
 
 void TProgressBar::StepBy(int Delta)
@@ -38,5 +59,49 @@ void TProgressBar::StepBy(int Delta)
 void TProgressBar::SetSmooth(bool Smooth)
 {
     Smooth_ = Smooth;
+    Changed(std::nullopt);
+}
+
+// A long listing steps the bar far more often than it has pixels, and a step inside a frame
+// would wait on the display for nothing a user could tell apart. An empty or a full bar is
+// always drawn as it is. While a change is held, the clock is read again only when the filled
+// width moves once more (or the handler ends), not at every step.
+void TProgressBar::Changed(std::optional<int> Before)
+{
+    const long long Pixels = Width();
+    const long long Span = std::max(1LL, static_cast<long long>(Max_) - Min_);
+    const auto Filled = [&](int At) { return (static_cast<long long>(At) - Min_) * Pixels / Span; };
+    const bool Same = Drawn_.Any && Drawn_.Min == Min_ && Drawn_.Max == Max_ && Drawn_.Smooth == Smooth_;
+    if (Same && Drawn_.Position == Position_) {
+        Held_ = false;
+        return;
+    }
+    const bool AtEnd = Position_ == Min_ || Position_ == Max_;
+    const bool Visible = !Same || AtEnd || Filled(Drawn_.Position) != Filled(Position_);
+    const bool Moved = !Before || Filled(*Before) != Filled(Position_);
+    if (Visible && (!Held_ || Moved) && DisplayFrameDue()) {
+        ShowNow();
+        return;
+    }
+    Held_ = Visible;
+    MarkStale(this);
+}
+
+void TProgressBar::ShowNow()
+{
     Show();
+    Drawn_ = {Min_, Max_, Position_, Smooth_, true};
+    Held_ = false;
+    DisplayPainted();
+}
+
+void ShowHeldPaints()
+{
+    // Taken out first: the walk must not see the list change under it.
+    std::vector<TProgressBar*> Bars;
+    Bars.swap(Stale);
+    for (TProgressBar* Bar : Bars)
+        if (!Bar->Drawn_.Any || Bar->Drawn_.Min != Bar->Min_ || Bar->Drawn_.Max != Bar->Max_ ||
+            Bar->Drawn_.Smooth != Bar->Smooth_ || Bar->Drawn_.Position != Bar->Position_)
+            Bar->ShowNow();
 }

@@ -135,7 +135,7 @@ void TProgressBar::SetProperty(std::string_view Name, std::string_view Value)
     else {
         TControl::SetProperty(Name, Value);
         // The filled width follows the bar's own.
-        Show();
+        Changed(std::nullopt);
     }
 }
 

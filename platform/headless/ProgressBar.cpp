@@ -4,7 +4,5 @@
 
 TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner) {}
 
-TProgressBar::~TProgressBar() = default;
-
 // The range rules are the core's; there is nothing to draw.
 void TProgressBar::Show() {}

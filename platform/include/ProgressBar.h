@@ -1,7 +1,11 @@
 #pragma once
 #include "Component.h"
 
-// A continuous bar without text. Position stays within Min..Max.
+#include <optional>
+
+// A continuous bar without text. Position stays within Min..Max and follows every change at
+// once; what is drawn follows it whenever the filled width changes, at most once a display frame
+// while a handler runs, and exactly once the handler has ended.
 class TProgressBar : public TControl {
 public:
     explicit TProgressBar(TComponent* Owner);
@@ -23,10 +27,25 @@ public:
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
 private:
-    // Brings what is drawn up to date with the range, the position and the style.
+    friend void ShowHeldPaints();
+    // The backend's part: draws the range, the position and the style as they stand, now.
     void Show();
+    // Shows a change if a user could see it and the display frame allows; Before is the
+    // position a step started from, none for a new range or style.
+    void Changed(std::optional<int> Before);
+    void ShowNow();
     bool Smooth_ = false;
     int Min_ = 0;
     int Max_ = 100;
     int Position_ = 0;
+    // What the backend was last asked to draw.
+    struct TDrawn {
+        int Min = 0;
+        int Max = 0;
+        int Position = 0;
+        bool Smooth = false;
+        bool Any = false;
+    } Drawn_;
+    // A change a user could see is waiting for the next frame.
+    bool Held_ = false;
 };

@@ -43,26 +43,16 @@ TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
     Show();
 }
 
-TProgressBar::~TProgressBar() = default;
-
-// The toolkit hears of a new position only when the filled width changes: a long listing
-// steps the bar far more often than it has pixels. What it shows now is read from the toolkit's
-// bar itself, so a new range or a new width is never missed.
+// Asked only when the drawn bar changes, so it is drawn at once, in one paint.
 void TProgressBar::Show()
 {
     QProgressBar* Widget = Bar(*this);
     // An empty range would turn the toolkit's bar into a busy indicator.
     const bool Empty = Max_ <= Min_;
-    const int High = Empty ? Min_ + 1 : Max_;
-    const int Value = Empty ? Min_ : Position_;
-    if (Widget->minimum() != Min_ || Widget->maximum() != High) {
-        Widget->setRange(Min_, High);
-        Widget->setValue(Value);
-        return;
-    }
-    const auto Filled = [&](int At) {
-        return (static_cast<long long>(At) - Min_) * Widget->width() / (static_cast<long long>(High) - Min_);
-    };
-    if (Filled(Widget->value()) != Filled(Value))
-        Widget->setValue(Value);
+    // The toolkit's bar would paint once for a new range and again for the value.
+    Widget->setUpdatesEnabled(false);
+    Widget->setRange(Min_, Empty ? Min_ + 1 : Max_);
+    Widget->setValue(Empty ? Min_ : Position_);
+    Widget->setUpdatesEnabled(true);
+    Widget->repaint();
 }

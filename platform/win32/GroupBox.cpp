@@ -12,7 +12,18 @@ std::string TGroupBox::Caption() const
     return Win32::WindowText(TNativeAccess::Window(*this));
 }
 
+// The frame would wipe its old caption on the screen at once, inside the handler; it is drawn
+// anew when the message loop runs again, with the rest of what the handler changed. Turning
+// drawing back on makes a window visible, so a hidden frame is only given its text.
 void TGroupBox::SetCaption(const std::string& Caption)
 {
-    Win32::SetWindowTextBytes(TNativeAccess::Window(*this), Caption);
+    HWND Frame = TNativeAccess::Window(*this);
+    if ((GetWindowLongW(Frame, GWL_STYLE) & WS_VISIBLE) == 0) {
+        Win32::SetWindowTextBytes(Frame, Caption);
+        return;
+    }
+    SendMessageW(Frame, WM_SETREDRAW, FALSE, 0);
+    Win32::SetWindowTextBytes(Frame, Caption);
+    SendMessageW(Frame, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Frame, nullptr, TRUE);
 }

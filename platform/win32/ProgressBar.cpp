@@ -4,18 +4,14 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
 {
     TNativeAccess::Impl(*this).Window = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
     Show();
 }
 
-TProgressBar::~TProgressBar() = default;
-
-// The common control draws no text. It is told of a new position only when its filled width
-// changes: a long listing steps the bar far more often than it has pixels.
+// Asked only when the drawn bar changes; the common control draws no text and repaints itself
+// as its position is set.
 void TProgressBar::Show()
 {
     HWND Bar = TNativeAccess::Window(*this);
@@ -26,16 +22,7 @@ void TProgressBar::Show()
     }
     PBRANGE Range{};
     SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
-    if (Range.iLow != Min_ || Range.iHigh != Max_) {
+    if (Range.iLow != Min_ || Range.iHigh != Max_)
         SendMessageW(Bar, PBM_SETRANGE32, static_cast<WPARAM>(Min_), Max_);
-        SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
-        return;
-    }
-    RECT Client{};
-    GetClientRect(Bar, &Client);
-    const long long Span = std::max<long long>(1, static_cast<long long>(Max_) - Min_);
-    const auto Pixels = [&](long long At) { return (At - Min_) * Client.right / Span; };
-    const LRESULT Shown = SendMessageW(Bar, PBM_GETPOS, 0, 0);
-    if (Shown != Position_ && (Pixels(Shown) != Pixels(Position_) || Position_ == Min_ || Position_ == Max_))
-        SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
+    SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
 }

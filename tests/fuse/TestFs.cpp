@@ -1,8 +1,9 @@
 // A FUSE file system for the tests: it serves the files of a folder, moving at most a given
 // number of bytes per read or write (as a network file system or a direct-I/O server may), and
-// can fail every transfer that touches a range of bytes with a given errno.
+// can fail every transfer that touches a range of bytes with a given errno, or make each read of
+// a range wait (a slow medium).
 //
-//   vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] FOLDER MOUNTPOINT
+//   vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] [--slow=MICROSECONDS:FROM:TO] FOLDER MOUNTPOINT
 //
 // It runs in the foreground until the mount point is unmounted.
 #define FUSE_USE_VERSION 31
@@ -28,15 +29,23 @@ size_t Most = 1u << 30;
 int FailErrno = 0;
 off_t FailFrom = 0;
 off_t FailTo = 0;
+long SlowMicroseconds = 0;
+off_t SlowFrom = 0;
+off_t SlowTo = 0;
 
 std::string Real(const char* Path)
 {
     return Folder + Path;
 }
 
+bool Touches(off_t Offset, size_t Size, off_t From, off_t To)
+{
+    return Offset < To && Offset + static_cast<off_t>(Size) > From;
+}
+
 bool Fails(off_t Offset, size_t Size)
 {
-    return FailErrno != 0 && Offset < FailTo && Offset + static_cast<off_t>(Size) > FailFrom;
+    return FailErrno != 0 && Touches(Offset, Size, FailFrom, FailTo);
 }
 
 int GetAttr(const char* Path, struct stat* Info, fuse_file_info* File)
@@ -80,6 +89,8 @@ int Read(const char*, char* Buffer, size_t Size, off_t Offset, fuse_file_info* F
 {
     if (Fails(Offset, Size))
         return -FailErrno;
+    if (SlowMicroseconds > 0 && Touches(Offset, Size, SlowFrom, SlowTo))
+        ::usleep(static_cast<useconds_t>(SlowMicroseconds));
     const ssize_t Got = ::pread(static_cast<int>(File->fh), Buffer, std::min(Size, Most), Offset);
     return Got < 0 ? -errno : static_cast<int>(Got);
 }
@@ -106,7 +117,8 @@ int Release(const char*, fuse_file_info* File)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] FOLDER MOUNTPOINT\n");
+    std::fprintf(stderr, "usage: vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] [--slow=MICROSECONDS:FROM:TO] "
+                         "FOLDER MOUNTPOINT\n");
     return 2;
 }
 
@@ -125,6 +137,12 @@ int main(int argc, char** argv)
                 return Usage();
             FailFrom = From;
             FailTo = To;
+        } else if (Arg.rfind("--slow=", 0) == 0) {
+            long long From = 0, To = 0;
+            if (std::sscanf(Arg.c_str() + 7, "%ld:%lld:%lld", &SlowMicroseconds, &From, &To) != 3)
+                return Usage();
+            SlowFrom = From;
+            SlowTo = To;
         } else
             Places.push_back(Arg);
     }

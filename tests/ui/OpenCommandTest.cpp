@@ -1,3 +1,4 @@
+#include "FrameClock.h"
 #include "PakBuilder.h"
 #include "Window.h"
 
@@ -5,7 +6,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
-#include <QStyle>
+#include <QProgressBar>
 
 #include <filesystem>
 
@@ -229,19 +230,20 @@ TEST_F(OpenCommand, APathWithAnAmpersandIsShownAsItIsAndLeavesAltFToTheMenu)
     EXPECT_EQ(Opened, 4);
 }
 
-// Counts a widget's paints, and how many of them came while the list showed rows.
+// Counts a widget's paints that came while the list showed rows, and while the bar had the
+// range of the listing of 3000 entries.
 class TPaints : public QObject {
 public:
     explicit TPaints(QWidget* Widget) { Widget->installEventFilter(this); }
-    int All = 0;
     int WithRows = 0;
+    int OfRange = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override
     {
         if (Event->type() == QEvent::Paint) {
-            ++All;
             WithRows += TWindowTest::List()->model()->rowCount() > 0;
+            OfRange += static_cast<QProgressBar*>(TNativeAccess::Widget(*Form1->p1))->maximum() == 3000;
         }
         return false;
     }
@@ -255,12 +257,15 @@ TEST_F(OpenCommand, WhileTheListingRunsOnlyTheBarIsPaintedAndTheRowsComeOnceItEn
     WriteFile(Dir / "many.pak", Pak.Bytes());
     TPaints Bar(TNativeAccess::Widget(*Form1->p1));
     TPaints Rows(List()->viewport());
+    auto* Native = static_cast<QProgressBar*>(TNativeAccess::Widget(*Form1->p1));
+    TTestClock Clock; // the whole listing falls in one display frame
 
     Open(Dir / "many.pak");
-    // The toolkit's bar paints at once each time the filled part has grown by a chunk's width.
-    QWidget* Native = TNativeAccess::Widget(*Form1->p1);
-    const int Chunk = Native->style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, nullptr, Native);
-    EXPECT_GT(Bar.All, Native->width() / std::max(Chunk, 1) / 2) << "the bar did not move step by step";
+    // The bar is drawn once, with the listing's range, as the listing starts; it is back at 0
+    // when the listing ends, which is what it shows.
+    EXPECT_EQ(Bar.OfRange, 1) << "the bar was not drawn once in the listing's frame";
+    EXPECT_EQ(Native->maximum(), 3000);
+    EXPECT_EQ(Native->value(), 0);
     EXPECT_EQ(Rows.WithRows, 0) << "rows were laid out and painted under the bar";
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows.WithRows > 0; }, 5000));

@@ -56,8 +56,5 @@ void TApplication::HandleException(const std::exception& Error)
 void TApplication::ShowException(const std::exception& Error)
 {
     // Owned by no window and task-modal: every window of the program is disabled while it shows.
-    HWND Focus = GetFocus();
-    MessageBoxA(nullptr, ErrorBoxText(Error.what()).c_str(), Title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    if (Focus && IsWindow(Focus))
-        SetFocus(Focus);
+    Win32::ShowTaskModalBox(ErrorBoxText(Error.what()), Title_, MB_OK | MB_ICONERROR);
 }

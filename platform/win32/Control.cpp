@@ -70,10 +70,10 @@ HFONT FormFont()
     return Font;
 }
 
-HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle)
+HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State)
 {
     HWND Window = CreateWindowExW(ExStyle, ClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0, Parking(),
-                                  nullptr, Instance(), nullptr);
+                                  nullptr, Instance(), State);
     SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont()), FALSE);
     return Window;
 }
@@ -88,6 +88,28 @@ std::string WindowText(HWND Window)
 void SetWindowTextBytes(HWND Window, const std::string& Text)
 {
     SetWindowTextA(Window, Text.c_str());
+}
+
+std::string ShownAsWritten(std::string_view Text)
+{
+    std::string Shown;
+    for (const char C : Text) {
+        Shown += C;
+        if (C == '&')
+            Shown += '&';
+    }
+    return Shown;
+}
+
+std::string AsWritten(std::string_view Shown)
+{
+    std::string Text;
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        Text += Shown[i];
+        if (Shown[i] == '&' && i + 1 < Shown.size() && Shown[i + 1] == '&')
+            ++i;
+    }
+    return Text;
 }
 
 std::wstring ResourceName(std::string_view Path)
@@ -128,8 +150,9 @@ void TControl::SetParent(TControl* Parent)
     POINT Offset;
     const HWND Host = HostOf(Parent_, Offset);
     ::SetParent(Impl_->Window, Host);
-    if (auto* Font = static_cast<HFONT>(GetPropW(Host, L"VostrelFont")))
-        SendMessageW(Impl_->Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    // A form answers with its own font; the parking window has none.
+    if (const LRESULT Font = SendMessageW(Host, WM_GETFONT, 0, 0))
+        SendMessageW(Impl_->Window, WM_SETFONT, static_cast<WPARAM>(Font), FALSE);
     // Later controls lie above earlier ones, so a list stays above the frame it sits in.
     SetWindowPos(Impl_->Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Place(*this);

@@ -23,15 +23,18 @@ struct TFormState {
 
 TFormState& State(HWND Window)
 {
-    return *reinterpret_cast<TFormState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    return *Win32::StateOf<TFormState>(Window);
 }
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    auto* Form = reinterpret_cast<TFormState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    auto* Form = Win32::Attached<TFormState>(Window, Message, LParam);
     if (!Form)
         return DefWindowProcW(Window, Message, WParam, LParam);
     switch (Message) {
+    case WM_GETFONT:
+        // Asked by each control that comes into the form.
+        return reinterpret_cast<LRESULT>(Form->Font);
     case WM_COMMAND:
         // A menu item or its accelerator; the controls report through their own windows.
         if (LParam == 0) {
@@ -125,7 +128,6 @@ void UseFont(HWND Window)
     Form.Font =
         CreateFontW(-Form.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Form.FontName.c_str());
-    SetPropW(Window, L"VostrelFont", Form.Font);
     EnumChildWindows(Window, SetFontOf, reinterpret_cast<LPARAM>(Form.Font));
     if (Old)
         DeleteObject(Old);
@@ -145,10 +147,9 @@ std::wstring Widened(std::string_view Text)
 TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     RegisterFormClass();
-    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                                  nullptr, Win32::Instance(), nullptr);
     auto* Form = new TFormState{this};
-    SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Form));
+    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                                  nullptr, Win32::Instance(), Form);
     Impl_->Window = Handle;
     RECT Place{};
     GetWindowRect(Handle, &Place);
@@ -174,7 +175,6 @@ TForm::~TForm()
     }
     DestroyWindow(Handle);
     Impl_->Window = nullptr;
-    RemovePropW(Handle, L"VostrelFont");
     DeleteObject(Form->Font);
     if (Form->BigIcon)
         DestroyIcon(Form->BigIcon);

@@ -9,7 +9,7 @@ TGroupBox::TGroupBox(TComponent* Owner) : TControl(Owner)
 
 std::string TGroupBox::Caption() const
 {
-    return Win32::WindowText(TNativeAccess::Window(*this));
+    return Win32::AsWritten(Win32::WindowText(TNativeAccess::Window(*this)));
 }
 
 // The frame would wipe its old caption on the screen at once, inside the handler; it is drawn
@@ -18,12 +18,14 @@ std::string TGroupBox::Caption() const
 void TGroupBox::SetCaption(const std::string& Caption)
 {
     HWND Frame = TNativeAccess::Window(*this);
+    // A folder's "&" is part of the path, no access key.
+    const std::string Shown = Win32::ShownAsWritten(Caption);
     if ((GetWindowLongW(Frame, GWL_STYLE) & WS_VISIBLE) == 0) {
-        Win32::SetWindowTextBytes(Frame, Caption);
+        Win32::SetWindowTextBytes(Frame, Shown);
         return;
     }
     SendMessageW(Frame, WM_SETREDRAW, FALSE, 0);
-    Win32::SetWindowTextBytes(Frame, Caption);
+    Win32::SetWindowTextBytes(Frame, Shown);
     SendMessageW(Frame, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Frame, nullptr, TRUE);
 }

@@ -7,9 +7,12 @@
 
 namespace {
 
+// The system's list box under a class of our own, as the class library names its list, so
+// that the list's object is there from the list's first message on.
+const wchar_t ListClass[] = L"TListBox";
+
 struct TListState {
     TListBox* Owner = nullptr;
-    WNDPROC Base = nullptr;
     int ItemHeight = 13;
     // Rows added since the list last drew; it draws again once the handler adding them returns.
     bool Held = false;
@@ -18,43 +21,71 @@ struct TListState {
 // Posted by the first row a handler adds; it arrives when the message loop runs again.
 constexpr UINT ShowHeldRows = WM_APP + 1;
 
+WNDPROC& SystemListProc()
+{
+    static WNDPROC Proc = nullptr;
+    return Proc;
+}
+
+LRESULT Base(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    return CallWindowProcW(SystemListProc(), Window, Message, WParam, LParam);
+}
+
 TListState& State(HWND Window)
 {
-    return *reinterpret_cast<TListState*>(GetPropW(Window, L"VostrelList"));
+    return *Win32::StateOf<TListState>(Window);
 }
 
 // The list's own double-click runs the handler wherever it lands, on a row or on the empty
 // space below the rows; the list box's notification is sent for rows only on some systems.
 LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    TListState& List = State(Window);
+    TListState* List = Win32::Attached<TListState>(Window, Message, LParam);
+    if (!List)
+        return Base(Window, Message, WParam, LParam);
     switch (Message) {
     case WM_LBUTTONDBLCLK: {
-        const LRESULT Result = CallWindowProcW(List.Base, Window, Message, WParam, LParam);
-        RunHandler(List.Owner->OnDblClick, List.Owner);
+        const LRESULT Result = Base(Window, Message, WParam, LParam);
+        RunHandler(List->Owner->OnDblClick, List->Owner);
         return Result;
     }
     case WM_SETFONT: {
         // A new font gives a standard list the font's height; the list keeps its own.
-        const LRESULT Result = CallWindowProcW(List.Base, Window, Message, WParam, LParam);
-        CallWindowProcW(List.Base, Window, LB_SETITEMHEIGHT, 0, List.ItemHeight);
+        const LRESULT Result = Base(Window, Message, WParam, LParam);
+        Base(Window, LB_SETITEMHEIGHT, 0, List->ItemHeight);
         return Result;
     }
     case ShowHeldRows:
-        List.Held = false;
-        CallWindowProcW(List.Base, Window, WM_SETREDRAW, TRUE, 0);
+        List->Held = false;
+        Base(Window, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Window, nullptr, TRUE);
         return 0;
-    case WM_NCDESTROY: {
-        const WNDPROC Base = List.Base;
-        SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Base));
-        delete &List;
-        RemovePropW(Window, L"VostrelList");
-        return CallWindowProcW(Base, Window, Message, WParam, LParam);
-    }
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        delete List;
+        return Base(Window, Message, WParam, LParam);
     default:
-        return CallWindowProcW(List.Base, Window, Message, WParam, LParam);
+        return Base(Window, Message, WParam, LParam);
     }
+}
+
+void RegisterListClass()
+{
+    static const bool Registered = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        if (!GetClassInfoExW(nullptr, L"LISTBOX", &Class))
+            return false;
+        SystemListProc() = Class.lpfnWndProc;
+        Class.cbSize = sizeof Class;
+        Class.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+        Class.lpfnWndProc = ListProc;
+        Class.hInstance = Win32::Instance();
+        Class.lpszClassName = ListClass;
+        return RegisterClassExW(&Class) != 0;
+    }();
+    (void)Registered;
 }
 
 HWND Box(const TControl& Control)
@@ -66,12 +97,12 @@ HWND Box(const TControl& Control)
 
 TListBox::TListBox(TComponent* Owner) : TControl(Owner)
 {
-    HWND Window =
-        Win32::CreateControl(L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
+    RegisterListClass();
     auto* List = new TListState{this};
-    SetPropW(Window, L"VostrelList", List);
-    List->Base =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProc)));
+    HWND Window = Win32::CreateControl(ListClass, WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                       WS_EX_CLIENTEDGE, List);
+    if (!Window)
+        delete List;
     TNativeAccess::Impl(*this).Window = Window;
     SetItemHeight(13);
 }

@@ -112,8 +112,9 @@ bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item)
 {
     if (Item.CtlType != ODT_MENU)
         return false;
-    Item.itemWidth = 16;
-    Item.itemHeight = 16;
+    // As tall as the system's own glyph rows, with a gap before the caption as theirs have.
+    Item.itemWidth = static_cast<UINT>(16 + 2 * GetSystemMetrics(SM_CXEDGE));
+    Item.itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENUSIZE));
     return true;
 }
 
@@ -125,7 +126,7 @@ bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item)
         return false;
     HDC Memory = CreateCompatibleDC(Item.hDC);
     HGDIOBJ Old = SelectObject(Memory, Glyph);
-    const int Left = Item.rcItem.left + (Item.rcItem.right - Item.rcItem.left - 16) / 2;
+    const int Left = Item.rcItem.left;
     const int Top = Item.rcItem.top + (Item.rcItem.bottom - Item.rcItem.top - 16) / 2;
     const BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiAlphaBlend(Item.hDC, Left, Top, 16, 16, Memory, 0, 0, 16, 16, Blend);

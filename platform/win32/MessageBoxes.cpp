@@ -1,12 +1,29 @@
 #include "MessageBoxes.h"
 
 #include "Application.h"
+#include "Native.h"
 
-#include <windows.h>
+namespace Win32 {
+
+int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Style)
+{
+    HWND Active = GetActiveWindow();
+    HWND Focus = GetFocus();
+    const int Answer = MessageBoxA(nullptr, Text.c_str(), Title.c_str(), Style | MB_TASKMODAL);
+    if (Active && IsWindow(Active) && IsWindowVisible(Active)) {
+        SetForegroundWindow(Active);
+        SetActiveWindow(Active);
+        if (Focus && IsWindow(Focus) && (Focus == Active || IsChild(Active, Focus)))
+            SetFocus(Focus);
+    }
+    return Answer;
+}
+
+} // namespace Win32
 
 // MessageBoxA is the system's own. The simple message dialog blocks every window of the
 // program while it is open.
 void ShowMessage(const std::string& Text)
 {
-    MessageBoxA(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_TASKMODAL);
+    Win32::ShowTaskModalBox(Text, Application->Title(), MB_OK);
 }

@@ -35,11 +35,34 @@ HINSTANCE Instance();
 // The form's font, Tahoma at 11 pixels with the Turkish character set; every control uses it.
 HFONT FormFont();
 // Creates a child window of the form of Owner's control tree once it has a parent; until then
-// the window is a child of a hidden parking window.
-HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle);
+// the window is a child of a hidden parking window. State reaches the window's procedure with
+// WM_NCCREATE (see Attached).
+HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State = nullptr);
+// The object of one of our windows. It is handed to CreateWindowEx, kept at WM_NCCREATE and
+// found the same way by every later message, without a look-up in the window server; null for
+// the few messages that come before WM_NCCREATE.
+template <class TState>
+TState* StateOf(HWND Window)
+{
+    return reinterpret_cast<TState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+template <class TState>
+TState* Attached(HWND Window, UINT Message, LPARAM LParam)
+{
+    if (Message == WM_NCCREATE) {
+        auto* State = static_cast<TState*>(reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams);
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(State));
+        return State;
+    }
+    return StateOf<TState>(Window);
+}
 // The window's text and back, in the system's ANSI code page as the program's paths are.
 std::string WindowText(HWND Window);
 void SetWindowTextBytes(HWND Window, const std::string& Text);
+// A control's text that the system would read "&" in as an access key, each "&" doubled so that
+// it is shown as it stands and takes no key; and back.
+std::string ShownAsWritten(std::string_view Text);
+std::string AsWritten(std::string_view Shown);
 // A row's bytes as the list shows them, one code page 1254 character per byte, and back.
 std::wstring FromRowBytes(std::string_view Bytes);
 std::string ToRowBytes(std::wstring_view Row);
@@ -53,6 +76,10 @@ HMENU BuildMenuBar(const TMainMenu& Menu);
 // The glyph of a menu item, measured and drawn for the window that owns the menu.
 bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item);
 bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item);
+// A box that disables every window of the program while it is open (MB_TASKMODAL), after which
+// the window that was active is active again, with the focus where it was: nothing else would
+// activate it, as it is still disabled when the box goes.
+int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Style);
 // The accelerators of the form's menu (the items' shortcuts), for the message loop.
 HACCEL Accelerators();
 

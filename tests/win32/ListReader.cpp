@@ -12,7 +12,8 @@ BOOL CALLBACK FindList(HWND Child, LPARAM Found)
 {
     wchar_t Class[16] = {};
     GetClassNameW(Child, Class, 16);
-    if (std::wstring(Class) == L"ListBox" || std::wstring(Class) == L"LISTBOX") {
+    // The program's list is the system's list box under the class library's class name.
+    if (std::wstring(Class) == L"TListBox") {
         *reinterpret_cast<HWND*>(Found) = Child;
         return FALSE;
     }

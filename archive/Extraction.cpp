@@ -27,7 +27,8 @@ TStrictFile CreateApartFrom(const TStrictFile& Pak, const std::string& DestPath)
 
 } // namespace
 
-void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& DestPath, TProgressBar& Bar)
+void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& ListedName,
+                  const std::string& DestPath, TProgressBar& Bar)
 {
     if (PakPath.empty())
         return;
@@ -43,10 +44,14 @@ void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::
         if (k == Position)
             break;
     }
-    if (Position < 1 || k > Count) {
+    if (Position < 1) {
         Pak.Close();
         return;
     }
+    // The entry is still found by its position; its name only tells whether it is the one the
+    // user chose from the list.
+    if (k > Count || VisibleName(Entry) != ListedName)
+        throw Exception("The archive has changed since it was listed: open it again");
 
     std::int32_t Remaining = Entry.DataSize;
     Pak.Seek(Entry.DataOffset);
@@ -62,6 +67,9 @@ void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::
             Remaining = 0;
         }
     }
+    // Bytes that went to a file nobody can reach any more are no copy.
+    if (!Dest.HasName())
+        throw Exception("The destination was removed while it was written: nothing was saved");
     Pak.Close();
     Dest.Close();
     Bar.SetPosition(0);

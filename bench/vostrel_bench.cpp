@@ -418,7 +418,8 @@ int ExtractChild(int& Argc, char** Argv)
     Application->Dispatch([&](TObject*) { ListInWindow(Pak); }, nullptr);
     Settle();
     const long Before = PeakRssKb();
-    Application->Dispatch([&](TObject*) { ExtractEntry(Pak, Position, Dest, *Form1->p1); }, nullptr);
+    Application->Dispatch(
+        [&](TObject*) { ExtractEntry(Pak, Position, Form1->List1->Item(Position - 1), Dest, *Form1->p1); }, nullptr);
     const long After = PeakRssKb();
     struct stat Info {};
     const long long Size = ::stat(Dest.c_str(), &Info) == 0 ? static_cast<long long>(Info.st_size) : -1;

@@ -204,7 +204,9 @@ struct TView {
     std::int32_t DataSize(std::int64_t Position) const { return Int32At(EntryAt(Position) + 60); }
 };
 
-enum class TOutcome { Done, InOutError, OutOfRange, OutOfResources, Refused, OtherException };
+enum class TOutcome { Done, InOutError, OutOfRange, OutOfResources, Refused, Changed, OtherException };
+
+const std::string ChangedText = "The archive has changed since it was listed: open it again";
 
 template <class TCall>
 TOutcome OutcomeOf(TCall&& Call)
@@ -219,7 +221,9 @@ TOutcome OutcomeOf(TCall&& Call)
     } catch (const EOutOfResources&) {
         return TOutcome::OutOfResources;
     } catch (const Exception& Error) {
-        return typeid(Error) == typeid(Exception) ? TOutcome::Refused : TOutcome::OtherException;
+        if (typeid(Error) != typeid(Exception))
+            return TOutcome::OtherException;
+        return Error.Message() == ChangedText ? TOutcome::Changed : TOutcome::Refused;
     }
     // Anything else is left to escape: libFuzzer reports it as a crash.
 }
@@ -291,7 +295,10 @@ void CheckListing(const TView& View, TListBox& List, TGroupBox& Frame, TProgress
     }
 }
 
-void CheckExtraction(const TView& View, std::int32_t Position, const std::string& DestPath, TProgressBar& Bar)
+// ListedName is what the row at Position showed; a name no row can show (57 bytes) stands for a
+// row the archive no longer has.
+void CheckExtraction(const TView& View, std::int32_t Position, const std::string& ListedName,
+                     const std::string& DestPath, TProgressBar& Bar)
 {
     const bool OntoArchive = DestPath != Scratch.Dest;
     const bool Selected = Position >= 1 && Position <= View.Count;
@@ -303,6 +310,8 @@ void CheckExtraction(const TView& View, std::int32_t Position, const std::string
     std::int64_t Size = 0;
     if (!View.HeaderReadable || View.DirOffset < 0 || EntriesRead > View.WholeEntries)
         Expected = TOutcome::InOutError;
+    else if (Position >= 1 && (!Selected || View.Name(Position) != ListedName))
+        Expected = TOutcome::Changed;
     else if (Selected) {
         From = View.DataOffset(Position);
         Size = View.DataSize(Position);
@@ -318,7 +327,7 @@ void CheckExtraction(const TView& View, std::int32_t Position, const std::string
     }
 
     Headless::ClearShownBoxes();
-    const TOutcome Got = OutcomeOf([&] { ExtractEntry(Scratch.Pak, Position, DestPath, Bar); });
+    const TOutcome Got = OutcomeOf([&] { ExtractEntry(Scratch.Pak, Position, ListedName, DestPath, Bar); });
     REQUIRE(SameFdCount(OpenFdsBetweenCalls));
     REQUIRE(Got == Expected);
     REQUIRE(Headless::ShownBoxes().empty());
@@ -370,15 +379,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // the list are where positions go wrong.
     constexpr int MostPositions = 16;
     const int Rows = List.Count();
+    const std::string NoRowShows(57, 'x');
+    // The row's text when there is one; past the list, a row of an archive that had more.
+    const auto Listed = [&](int Position) {
+        return Position >= 1 && Position <= Rows ? List.Item(Position - 1) : NoRowShows;
+    };
     for (int Position = 0; Position <= std::min(Rows + 1, MostPositions); ++Position)
-        CheckExtraction(View, Position, Scratch.Dest, Bar);
+        CheckExtraction(View, Position, Listed(Position), Scratch.Dest, Bar);
     for (int Position = std::max(Rows, MostPositions + 1); Position <= Rows + 1; ++Position)
-        CheckExtraction(View, Position, Scratch.Dest, Bar);
-    CheckExtraction(View, 1, Scratch.Alias, Bar);
-    CheckExtraction(View, std::max(Rows, 1), Scratch.Pak, Bar);
+        CheckExtraction(View, Position, Listed(Position), Scratch.Dest, Bar);
+    CheckExtraction(View, 1, NoRowShows, Scratch.Dest, Bar);
+    CheckExtraction(View, 1, Listed(1), Scratch.Alias, Bar);
+    CheckExtraction(View, std::max(Rows, 1), Listed(std::max(Rows, 1)), Scratch.Pak, Bar);
 
     // No archive chosen yet: nothing at all may happen.
-    REQUIRE(OutcomeOf([&] { ExtractEntry("", 1, Scratch.Dest, Bar); }) == TOutcome::Done);
+    REQUIRE(OutcomeOf([&] { ExtractEntry("", 1, "", Scratch.Dest, Bar); }) == TOutcome::Done);
     REQUIRE(::access(Scratch.Dest.c_str(), F_OK) != 0);
     return 0;
 }

@@ -54,7 +54,8 @@ void TForm1::List1DblClick(TObject*)
     of1->Execute();
     if (of1->FileName.empty())
         return;
-    ExtractEntry(PakFileName, List1->ItemIndex() + 1, of1->FileName, *p1);
+    const int Row = List1->ItemIndex();
+    ExtractEntry(PakFileName, Row + 1, Row >= 0 ? List1->Item(Row) : std::string(), of1->FileName, *p1);
 }
 
 void TForm1::ExtractSelectedFile1Click(TObject*)

@@ -89,3 +89,8 @@ bool TStrictFile::IsSameFileAs(const TStrictFile& Other) const
 {
     return SystemFile::SameFile(Open(), Other.Open());
 }
+
+bool TStrictFile::HasName() const
+{
+    return SystemFile::HasName(Open());
+}

@@ -19,5 +19,7 @@ void Truncate(THandle& File);
 void Close(TStrictFile::THandlePtr File);
 // Replaced is the file about to be replaced (see TStrictFile::IsSameFileAs).
 bool SameFile(const THandle& Replaced, const THandle& Other);
+// See TStrictFile::HasName.
+bool HasName(const THandle& File);
 
 } // namespace SystemFile

@@ -41,6 +41,10 @@ public:
     // same bytes be reached; an identical copy elsewhere is another file. Ask it of the file
     // about to be replaced: the system may mark its metadata for a moment, never its bytes.
     bool IsSameFileAs(const TStrictFile& Other) const;
+    // False once the file has no name left anywhere: its last link went while it was open (its
+    // folder removed, say), so what was written to it can no longer be reached. A file the
+    // system counted no links for when it was opened always has a name.
+    bool HasName() const;
 
     // Defined by each system's strict files.
     struct THandle;

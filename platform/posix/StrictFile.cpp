@@ -14,6 +14,8 @@ struct TStrictFile::THandle {
     int Fd = -1;
     // A regular file has bytes to cut; a device does not.
     bool Regular = false;
+    // Some file systems count no links at all; only a count that fell to none means anything.
+    bool Linked = false;
 };
 
 void TStrictFile::THandleCloser::operator()(THandle* Handle) const noexcept
@@ -62,6 +64,7 @@ TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
     if (S_ISDIR(Info.st_mode) || WouldWait(Info.st_mode))
         RefuseAsAccess();
     File->Regular = S_ISREG(Info.st_mode);
+    File->Linked = Info.st_nlink > 0;
     return File;
 }
 
@@ -145,6 +148,16 @@ void Close(TStrictFile::THandlePtr File)
 bool SameFile(const THandle& Replaced, const THandle& Other)
 {
     return SameFileBehind(Replaced.Fd, Other.Fd);
+}
+
+bool HasName(const THandle& File)
+{
+    if (!File.Linked)
+        return true;
+    struct stat Info {};
+    if (::fstat(File.Fd, &Info) < 0)
+        FailWithErrno(errno);
+    return Info.st_nlink > 0;
 }
 
 } // namespace SystemFile

@@ -7,6 +7,8 @@
 
 struct TStrictFile::THandle {
     HANDLE File = INVALID_HANDLE_VALUE;
+    // Some file systems count no links at all; only a count that fell to none means anything.
+    bool Linked = false;
 };
 
 void TStrictFile::THandleCloser::operator()(THandle* Handle) const noexcept
@@ -39,6 +41,8 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
     const DWORD Type = GetFileType(File);
     if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
         Fail(ERROR_ACCESS_DENIED);
+    BY_HANDLE_FILE_INFORMATION Info{};
+    Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandle(File, &Info) && Info.nNumberOfLinks > 0;
     return Handle;
 }
 
@@ -122,6 +126,18 @@ bool SameFile(const THandle& One, const THandle& Other)
         FailWithLastError();
     return A.dwVolumeSerialNumber == B.dwVolumeSerialNumber && A.nFileIndexHigh == B.nFileIndexHigh &&
            A.nFileIndexLow == B.nFileIndexLow;
+}
+
+// Opened without sharing deletion, the file cannot be removed by a Windows program while it is
+// written; under Wine a program of the host system can, and the count then falls to none.
+bool HasName(const THandle& File)
+{
+    if (!File.Linked)
+        return true;
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!GetFileInformationByHandle(File.File, &Info))
+        FailWithLastError();
+    return Info.nNumberOfLinks > 0;
 }
 
 } // namespace SystemFile

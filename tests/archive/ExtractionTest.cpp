@@ -62,7 +62,7 @@ TEST_P(ExtractionBySize, CopiesTheBytesInPassesOfUpTo64KiB)
 
     const int Descriptors = OpenDescriptors();
     const auto Before = CallsSoFar();
-    ExtractEntry(Dir / "a.pak", 2, Dir / "out.bin", Bar);
+    ExtractEntry(Dir / "a.pak", 2, "it", Dir / "out.bin", Bar);
     const auto Calls = CallsSince(Before);
 
     EXPECT_EQ(ReadFile(Dir / "out.bin"), Data);
@@ -77,7 +77,7 @@ TEST_P(ExtractionBySize, CopiesTheBytesInPassesOfUpTo64KiB)
     if (Case.Size > 0) {
         WriteFile(Dir / "a.pak", ArchiveWith(Case.Size, Data.substr(0, Data.size() - 1)));
         try {
-            ExtractEntry(Dir / "a.pak", 2, Dir / "cut.bin", Bar);
+            ExtractEntry(Dir / "a.pak", 2, "it", Dir / "cut.bin", Bar);
             ADD_FAILURE() << "no error";
         } catch (const EInOutError& Error) {
             EXPECT_EQ(Error.Message(), "Read beyond end of file");
@@ -109,6 +109,7 @@ void PrintTo(const TFailureCase& Case, std::ostream* Out)
 }
 
 const std::string Payload = "the entry's bytes";
+const std::string Changed = "The archive has changed since it was listed: open it again";
 
 std::string SampleWith(std::function<void(TTestPak&)> Change)
 {
@@ -125,20 +126,29 @@ std::string Sample()
 
 const auto Out = [](const TScratchDir& Dir) { return Dir / "out.bin"; };
 
+// The row of the sample as it was listed; past the sample, a row of an archive that had more.
+std::string ListedRow(std::int32_t Position)
+{
+    const char* const Rows[] = {"first", "second", "third"};
+    return Position >= 1 && Position <= 3 ? Rows[Position - 1] : "fourth";
+}
+
 const TFailureCase FailureCases[] = {
     {"the entry is copied", [](auto&) {}, 2, Out, {}, Payload},
     {"no archive was chosen", [](auto&) {}, 2, Out, {}, {}},
     {"position zero reads the directory and does nothing", [](auto&) {}, 0, Out, {}, {}},
-    {"a position past the directory", [](auto&) {}, 4, Out, {}, {}},
+    {"a position past the directory", [](auto&) {}, 4, Out, Changed, {}},
     {"the archive is gone", [](auto& Dir) { ::unlink((Dir / "a.pak").c_str()); }, 2, Out, "File not found", {}},
     {"the archive was replaced by a shorter one",
      [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
      2,
      Out,
-     {},
+     Changed,
      {}},
     {"the directory was cut before the position",
-     [](auto& Dir) { ASSERT_EQ(::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)), 0); },
+     [](auto& Dir) {
+         ASSERT_EQ(::truncate((Dir / "a.pak").c_str(), static_cast<off_t>(Sample().size() - 3 * 64 + 10)), 0);
+     },
      2,
      Out,
      "Read beyond end of file",
@@ -201,7 +211,7 @@ TEST_P(ExtractionFailure, ShowsTheMessageAndLeavesTheArchiveAlone)
     std::optional<std::string> Error;
     try {
         const bool NoArchive = std::string(Case.Name) == "no archive was chosen";
-        ExtractEntry(NoArchive ? "" : Dir / "a.pak", Case.Position, Destination, Bar);
+        ExtractEntry(NoArchive ? "" : Dir / "a.pak", Case.Position, ListedRow(Case.Position), Destination, Bar);
     } catch (const Exception& E) {
         Error = E.Message();
     }
@@ -232,7 +242,7 @@ TEST(ExtractionOverTheArchive, IsRefusedByAnyPathBeforeAnythingIsTouched)
     TProgressBar Bar(nullptr);
     for (const std::string& Destination : {Dir / "a.pak", Dir / "link.pak", Dir / "hard.pak", Dir / "sub/../a.pak"}) {
         try {
-            ExtractEntry(Dir / "a.pak", 2, Destination, Bar);
+            ExtractEntry(Dir / "a.pak", 2, "second", Destination, Bar);
             ADD_FAILURE() << Destination;
         } catch (const EInOutError&) {
             ADD_FAILURE() << "reported as an I/O error: " << Destination;
@@ -242,7 +252,7 @@ TEST(ExtractionOverTheArchive, IsRefusedByAnyPathBeforeAnythingIsTouched)
         EXPECT_EQ(ReadFile(Dir / "a.pak"), Sample()) << Destination;
     }
     // Through a link the other way round too: the archive opened by its link.
-    EXPECT_THROW(ExtractEntry(Dir / "link.pak", 2, Dir / "a.pak", Bar), Exception);
+    EXPECT_THROW(ExtractEntry(Dir / "link.pak", 2, "second", Dir / "a.pak", Bar), Exception);
     EXPECT_EQ(ReadFile(Dir / "a.pak"), Sample());
 }
 
@@ -258,7 +268,7 @@ TEST(ExtractionPermissions, AReadOnlyArchiveExtractsAndAReadOnlyDestinationIsRef
         return RunUnprivileged([&] {
             TProgressBar Bar(nullptr);
             try {
-                ExtractEntry(Dir / "a.pak", 2, Destination, Bar);
+                ExtractEntry(Dir / "a.pak", 2, "second", Destination, Bar);
             } catch (const EInOutError& Error) {
                 return Error.ErrorCode();
             }
@@ -280,7 +290,7 @@ TEST(ExtractionLimits, AWriteThatStoresFewerBytesIsDiskFullAndKeepsTheWholePiece
     const int Code = RunWithFileSizeLimit(K64 + 10, [&] {
         TProgressBar Bar(nullptr);
         try {
-            ExtractEntry(Dir / "a.pak", 1, Dir / "out.bin", Bar);
+            ExtractEntry(Dir / "a.pak", 1, "big", Dir / "out.bin", Bar);
         } catch (const EInOutError& Error) {
             return Error.Message() == "Disk full" ? Error.ErrorCode() : 98;
         }

@@ -214,6 +214,15 @@ std::vector<TMatrixRow> Matrix()
          .Row = 2,
          .BetweenCommands =
              [](auto& Dir) { WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
+         .Seen = {"The archive has changed since it was listed: open it again."},
+         .Rows = 3},
+        {.Name = "the archive replaced by one with another entry at the row",
+         .Archive = Whole,
+         .BetweenCommands =
+             [](auto& Dir) {
+                 WriteFile(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[0].Name = "maps/end.bsp"; }));
+             },
+         .Seen = {"The archive has changed since it was listed: open it again."},
          .Rows = 3},
         {.Name = "the archive shrunk inside its directory",
          .Archive = Whole,
@@ -281,7 +290,8 @@ TOutcome RunCommands(const TMatrixRow& Row, const TScratchDir& Dir)
         if (Row.BetweenCommands)
             Row.BetweenCommands(Dir);
         const std::string Before = FileExists(Path) ? ReadFile(Path) : "";
-        Application->Dispatch([&](TObject*) { ExtractEntry(Path, Row.Row + 1, Destination, Bar); }, nullptr);
+        Application->Dispatch([&](TObject*) { ExtractEntry(Path, Row.Row + 1, List.Item(Row.Row), Destination, Bar); },
+                              nullptr);
         Outcome.ArchiveUnchanged = (FileExists(Path) ? ReadFile(Path) : "") == Before;
     } else
         Outcome.ArchiveUnchanged = true;

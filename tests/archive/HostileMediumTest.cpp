@@ -91,7 +91,8 @@ TEST(ShortTransfers, AnArchiveServedAtMost40000BytesAReadExtractsByteForByte)
     TProgressBar Bar(nullptr);
     EXPECT_EQ(Seen([&] { ListArchive(Dir / "served/a.pak", List, Frame, Bar); }), std::vector<std::string>{});
     EXPECT_EQ(List.Count(), 2);
-    EXPECT_EQ(Seen([&] { ExtractEntry(Dir / "served/a.pak", 1, Dir / "out.wav", Bar); }), std::vector<std::string>{});
+    EXPECT_EQ(Seen([&] { ExtractEntry(Dir / "served/a.pak", 1, List.Item(0), Dir / "out.wav", Bar); }),
+              std::vector<std::string>{});
     EXPECT_EQ(ReadFile(Dir / "out.wav"), Entry);
 }
 
@@ -102,7 +103,8 @@ TEST(ShortTransfers, ADestinationStoringAtMost40000BytesAWriteGetsEveryByte)
     const auto& Dir = Served.Dir;
     WriteFile(Dir / "a.pak", Pak().Bytes());
     TProgressBar Bar(nullptr);
-    EXPECT_EQ(Seen([&] { ExtractEntry(Dir / "a.pak", 1, Dir / "served/out.wav", Bar); }), std::vector<std::string>{});
+    EXPECT_EQ(Seen([&] { ExtractEntry(Dir / "a.pak", 1, Pak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
+              std::vector<std::string>{});
     EXPECT_EQ(ReadFile(Dir / "source/out.wav"), Entry);
 }
 
@@ -148,7 +150,7 @@ TEST_P(FailingMedium, ShowsAMessageOfItsOwn)
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
     EXPECT_EQ(Seen([&] { ListArchive(Dir / "served/a.pak", List, Frame, Bar); }), std::vector<std::string>{});
-    const auto Texts = Seen([&] { ExtractEntry(Dir / "served/a.pak", 1, Dir / "out.wav", Bar); });
+    const auto Texts = Seen([&] { ExtractEntry(Dir / "served/a.pak", 1, List.Item(0), Dir / "out.wav", Bar); });
     ASSERT_EQ(Texts, std::vector<std::string>{Fault.Message});
     EXPECT_EQ(TextsForOtherErrors().count(Texts[0]), 0u);
     EXPECT_EQ(ReadFile(Dir / "out.wav"), "");

@@ -65,11 +65,12 @@ const TAliasCase AliasCases[] = {
 };
 
 const std::string Entry = std::string(70'000, 'e') + "end";
+const std::string EntryName = "maps/e1m1.bsp";
 
 std::string Archive()
 {
     TTestPak Pak;
-    Pak.Entries = {{"maps/e1m1.bsp", Entry}, {"gfx.wad", "wad"}};
+    Pak.Entries = {{EntryName, Entry}, {"gfx.wad", "wad"}};
     return Pak.Bytes();
 }
 
@@ -135,7 +136,8 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
     MOUNT_OR_SKIP(Scene.Mounted);
     const auto& Dir = Scene.Dir;
     // The system tells the two paths apart: the check has more to do than compare them.
-    struct stat Opened {}, Written {};
+    struct stat Opened {
+    }, Written{};
     ASSERT_EQ(::stat((Dir / Case.Archive).c_str(), &Opened), 0);
     ASSERT_EQ(::stat((Dir / Case.Destination).c_str(), &Written), 0);
     if (Case.Mount != TSecondMount::Bind) {
@@ -145,8 +147,8 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElse)
     TScreen Screen;
     TProgressBar Bar(nullptr);
     const int Descriptors = OpenDescriptors();
-    Application->Dispatch([&](TObject*) { ExtractEntry(Dir / Case.Archive, 1, Dir / Case.Destination, Bar); },
-                          nullptr);
+    Application->Dispatch(
+        [&](TObject*) { ExtractEntry(Dir / Case.Archive, 1, EntryName, Dir / Case.Destination, Bar); }, nullptr);
 
     EXPECT_EQ(Scene.ArchiveBytes(Case), Archive());
     if (Case.Refused) {
@@ -169,7 +171,7 @@ TEST_P(ExtractionThroughASecondMount, RefusesTheArchiveAndNothingElseForAUserWit
     const int Outcome = RunUnprivileged([&] {
         TProgressBar Bar(nullptr);
         try {
-            ExtractEntry(Dir / Case.Archive, 1, Dir / Case.Destination, Bar);
+            ExtractEntry(Dir / Case.Archive, 1, EntryName, Dir / Case.Destination, Bar);
         } catch (const Exception& Error) {
             return Error.Message() == OwnArchive ? Refused : OtherError;
         }

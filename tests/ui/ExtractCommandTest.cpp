@@ -156,13 +156,41 @@ TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)
     User.WillType(Dir / "a.bin");
     Choose(Form1->ExtractSelectedFile1);
     EXPECT_FALSE(FileExists(Dir / "a.bin"));
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_EQ(TextsOf(User.Boxes),
+              std::vector<std::string>{"The archive has changed since it was listed: open it again."});
+    EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Shorter.Bytes());
 
     ::unlink((Dir / "pak0.pak").c_str());
     User.WillType(Dir / "b.bin");
     Choose(Form1->ExtractSelectedFile1);
-    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{"File not found."});
+    EXPECT_EQ(TextsOf(User.Boxes).back(), "File not found.");
     EXPECT_FALSE(FileExists(Dir / "b.bin"));
+}
+
+TEST_F(ExtractCommand, ARowWhoseEntryNowCarriesAnotherNameExtractsNothing)
+{
+    WriteFile(Dir / "pak0.pak", Sample());
+    Open(Dir / "pak0.pak");
+    const auto Listed = Rows();
+    // As long as the archive is the one listed, the row is its entry.
+    User.WillType(Dir / "before.bin");
+    DoubleClickRow(1);
+    ASSERT_TRUE(User.Boxes.empty());
+    const std::string Expected = ReadFile(Dir / "before.bin");
+
+    TTestPak Renamed;
+    Renamed.Entries = {{"one", "1"}, {"two", Expected}, {"three", "3"}};
+    WriteFile(Dir / "other.pak", Renamed.Bytes());
+    ASSERT_EQ(::rename((Dir / "other.pak").c_str(), (Dir / "pak0.pak").c_str()), 0);
+    User.WillType(Dir / "after.bin");
+    DoubleClickRow(1);
+
+    EXPECT_EQ(TextsOf(User.Boxes),
+              std::vector<std::string>{"The archive has changed since it was listed: open it again."});
+    EXPECT_TRUE(User.Boxes.at(0).ErrorIcon);
+    EXPECT_FALSE(FileExists(Dir / "after.bin"));
+    EXPECT_EQ(Rows(), Listed);
+    EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Renamed.Bytes());
 }
 
 TEST_F(ExtractCommand, TheBarStepsOnAgainstTheListingsMaxAndReturnsToZero)

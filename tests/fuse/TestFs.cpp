@@ -1,13 +1,16 @@
 // A FUSE file system for the tests: it serves the files of a folder, moving at most a given
 // number of bytes per read or write (as a network file system or a direct-I/O server may), and
-// can fail every transfer that touches a range of bytes with a given errno, or make each read of
-// a range wait (a slow medium).
+// can fail every transfer that touches a range of bytes with a given errno, make each read of a
+// range wait (a slow medium), or hold each read of a range for as long as a given path exists (a
+// medium that stalls while another program acts, or never answers at all).
 //
-//   vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] [--slow=MICROSECONDS:FROM:TO] FOLDER MOUNTPOINT
+//   vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] [--slow=MICROSECONDS:FROM:TO]
+//                   [--hold=FROM:TO:PATH] FOLDER MOUNTPOINT
 //
 // It runs in the foreground until the mount point is unmounted.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +35,9 @@ off_t FailTo = 0;
 long SlowMicroseconds = 0;
 off_t SlowFrom = 0;
 off_t SlowTo = 0;
+off_t HoldFrom = 0;
+off_t HoldTo = 0;
+std::string HoldWhile;
 
 std::string Real(const char* Path)
 {
@@ -46,6 +52,17 @@ bool Touches(off_t Offset, size_t Size, off_t From, off_t To)
 bool Fails(off_t Offset, size_t Size)
 {
     return FailErrno != 0 && Touches(Offset, Size, FailFrom, FailTo);
+}
+
+// Answers no other request meanwhile: the server runs one thread. Ends early when the server is
+// asked to stop, so an unmount never waits for it.
+void HoldWhilePathExists(off_t Offset, size_t Size)
+{
+    if (HoldWhile.empty() || !Touches(Offset, Size, HoldFrom, HoldTo))
+        return;
+    fuse_session* Session = fuse_get_session(fuse_get_context()->fuse);
+    while (::access(HoldWhile.c_str(), F_OK) == 0 && !fuse_session_exited(Session))
+        ::usleep(5000);
 }
 
 int GetAttr(const char* Path, struct stat* Info, fuse_file_info* File)
@@ -87,6 +104,7 @@ int Create(const char* Path, mode_t Mode, fuse_file_info* File)
 
 int Read(const char*, char* Buffer, size_t Size, off_t Offset, fuse_file_info* File)
 {
+    HoldWhilePathExists(Offset, Size);
     if (Fails(Offset, Size))
         return -FailErrno;
     if (SlowMicroseconds > 0 && Touches(Offset, Size, SlowFrom, SlowTo))
@@ -118,7 +136,7 @@ int Release(const char*, fuse_file_info* File)
 int Usage()
 {
     std::fprintf(stderr, "usage: vostrel_test_fs [--most=BYTES] [--fail=ERRNO:FROM:TO] [--slow=MICROSECONDS:FROM:TO] "
-                         "FOLDER MOUNTPOINT\n");
+                         "[--hold=FROM:TO:PATH] FOLDER MOUNTPOINT\n");
     return 2;
 }
 
@@ -143,6 +161,14 @@ int main(int argc, char** argv)
                 return Usage();
             SlowFrom = From;
             SlowTo = To;
+        } else if (Arg.rfind("--hold=", 0) == 0) {
+            long long From = 0, To = 0;
+            int Used = 0;
+            if (std::sscanf(Arg.c_str() + 7, "%lld:%lld:%n", &From, &To, &Used) != 2 || Used == 0)
+                return Usage();
+            HoldFrom = From;
+            HoldTo = To;
+            HoldWhile = Arg.substr(7 + static_cast<size_t>(Used));
         } else
             Places.push_back(Arg);
     }

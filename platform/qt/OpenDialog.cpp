@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -98,6 +100,41 @@ void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
         Window->repaint();
 }
 
+// Tells files apart by their names alone. The toolkit's own provider reads a file's first bytes
+// when its name says nothing, on the window's thread: a FIFO without a writer, a device such as
+// /proc/kmsg (readable by root) or a file on a medium that stopped answering then never lets
+// the dialog go on, and Escape no longer closes it.
+class TNameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& Info) const override
+    {
+        if (Info.isRoot())
+            return icon(Drive);
+        if (Info.isDir())
+            return icon(Folder);
+        const QIcon ByName = QIcon::fromTheme(TypeByName(Info).iconName());
+        return ByName.isNull() ? icon(File) : ByName;
+    }
+
+    QString type(const QFileInfo& Info) const override
+    {
+        // Only a file's type is looked up; the toolkit names the rest without opening anything.
+        if (!Info.isFile())
+            return QFileIconProvider::type(Info);
+        const QMimeType Type = TypeByName(Info);
+        return Type.comment().isEmpty() ? Type.name() : Type.comment();
+    }
+
+private:
+    QMimeType TypeByName(const QFileInfo& Info) const
+    {
+        return Types_.mimeTypeForFile(Info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase Types_;
+};
+
 // Runs once the dialog it was made before has gone.
 struct TReleaseCachedPixmapsAfterwards {
     ~TReleaseCachedPixmapsAfterwards() { ReleaseCachedPixmaps(); }
@@ -138,6 +175,9 @@ QFileDialog& DialogOf(const TOpenDialog& Owner)
         Kept->setFileMode(QFileDialog::AnyFile);
         Kept->setWindowModality(Qt::ApplicationModal);
         Kept->setViewMode(QFileDialog::List);
+        // Never destroyed: a dialog's model may still ask it while the program ends.
+        static auto* const NameOnly = new TNameOnlyIconProvider;
+        Kept->setIconProvider(NameOnly);
     }
     return *Kept;
 }

@@ -160,6 +160,15 @@ std::vector<TTableRow> Table()
          .Row = 2,
          .BetweenCommands =
              [](auto& Dir) { WriteBytes(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries.resize(1); })); },
+         .Seen = {"The archive has changed since it was listed: open it again."},
+         .Rows = 3},
+        {.Name = "the archive replaced by one with another entry at the row",
+         .Archive = Whole,
+         .BetweenCommands =
+             [](auto& Dir) {
+                 WriteBytes(Dir / "a.pak", SampleWith([](auto& Pak) { Pak.Entries[0].Name = "maps/end.bsp"; }));
+             },
+         .Seen = {"The archive has changed since it was listed: open it again."},
          .Rows = 3},
         {.Name = "the archive shrunk inside its directory",
          .Archive = Whole,

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmark (Release, build/bench), makes its archives with the test suite's builder in
-# a temporary folder, runs every pair in alternation and prints the medians, the ratios and the
-# verdicts. Exits non-zero when a budget is missed.
+# Installs the tools the benchmark needs, builds it with the release preset (in build/bench), makes
+# its archives with the test suite's builder in a temporary folder, runs every measurement in the
+# real window on the X11 platform under Xvfb, each pair in alternation, and prints the medians, the
+# ratios and one verdict per budget. A line says when each measurement starts; failures go to the
+# terminal. Exits 1 when a budget is missed, 2 when a measurement could not run.
 #   ROUNDS=15          rounds per listing pair (at least 15)
 #   EXTRACT_ROUNDS=25  rounds of the extraction (at least 25)
 #   TMPDIR=/path       where the archives go (needs about 2.1 GiB free)
+#   OFFSCREEN=1        also the extraction and the listings on Qt's offscreen platform, for comparison
 #   PROFILE=1          also profile one listing under perf (done anyway when a listing misses)
 set -euo pipefail
 
@@ -15,15 +18,21 @@ ROUNDS=${ROUNDS:-15}
 EXTRACT_ROUNDS=${EXTRACT_ROUNDS:-25}
 ((ROUNDS >= 15)) || ROUNDS=15
 ((EXTRACT_ROUNDS >= 25)) || EXTRACT_ROUNDS=25
-LOG=$BUILD/bench-stderr.log
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOSTREL_BENCH=ON -DVOSTREL_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target vostrel_bench vostrel >/dev/null
+# The set-up's packages (Xvfb, xauth, xdotool among them) and the profiler.
+"$ROOT/scripts/setup.sh" linux-perf
+
+echo "building the benchmark and the program (release preset, $BUILD)"
+if ! LOG=$(cd "$ROOT" && cmake --preset release -B "$BUILD" -DVOSTREL_BENCH=ON -DVOSTREL_TESTS=OFF 2>&1 &&
+    cmake --build "$BUILD" --target vostrel_bench vostrel 2>&1); then
+    echo "$LOG" >&2
+    echo "the benchmark did not build" >&2
+    exit 2
+fi
 
 BASE=${TMPDIR:-/tmp}
 DIR=$(mktemp -d "$BASE/vostrel-bench.XXXXXX")
 trap 'rm -rf "$DIR"' EXIT
-: >"$LOG"
 
 # The 1 GiB archive and one 1 GiB destination at a time, plus the listed archives.
 NEED_KB=$((2 * 1024 * 1024 + 160 * 1024))
@@ -41,23 +50,46 @@ echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cp
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "archives: $DIR ($FSTYPE, $((FREE_KB / 1024)) MiB free); listing: $ROUNDS rounds per size," \
     "extraction: $EXTRACT_ROUNDS rounds; first side swapped every round; page cache warm on both sides"
+echo "window: the X11 platform on Xvfb (1280x1024x24, no window manager)$( [[ "${OFFSCREEN:-0}" == 1 ]] &&
+    echo ", and Qt's offscreen platform for comparison")"
 echo
 
-"$BENCH" generate "$DIR" $( ((BIG)) && echo big) 2>>"$LOG"
+echo "writing the archives"
+"$BENCH" generate "$DIR" $( ((BIG)) && echo big)
 
 OUT=""
 MISSED=0
-run() {
-    local Got=0
-    OUT+=$(QT_QPA_PLATFORM=offscreen "$@" 2>>"$LOG") || Got=$?
+BROKEN=0
+# Runs one measurement on a virtual X display of its own (or offscreen); its rows are kept for the
+# table, its progress and failures go straight to the terminal.
+measure() {
+    local platform=$1 got=0
+    shift
+    if [[ $platform == xcb ]]; then
+        OUT+=$(QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$BENCH" "$@") || got=$?
+    else
+        OUT+=$(QT_QPA_PLATFORM=offscreen "$BENCH" "$@") || got=$?
+    fi
     OUT+=$'\n'
-    ((Got == 0)) || MISSED=1
+    case $got in
+    0) ;;
+    1) MISSED=1 ;;
+    *)
+        echo "the measurement '$*' ($platform) could not run (status $got; its message is above)" >&2
+        BROKEN=1
+        ;;
+    esac
 }
-((BIG)) && run "$BENCH" extract "$DIR" "$EXTRACT_ROUNDS"
-run "$BENCH" list "$DIR" "$ROUNDS"
-run "$BENCH" claims "$DIR" "$ROUNDS"
-run xvfb-run -a -s "-screen 0 1280x1024x24" "$BENCH" startup "$BUILD/ui/vostrel" "$ROUNDS"
+((BIG)) && measure xcb extract "$DIR" "$EXTRACT_ROUNDS"
+measure xcb list "$DIR" "$ROUNDS"
+measure xcb claims "$DIR" "$ROUNDS"
+measure xcb startup "$BUILD/ui/vostrel" "$ROUNDS"
+if [[ "${OFFSCREEN:-0}" == 1 ]]; then
+    ((BIG)) && measure offscreen extract "$DIR" "$EXTRACT_ROUNDS"
+    measure offscreen list "$DIR" "$ROUNDS"
+fi
 
+echo
 echo "| # | measurement | Vostrel (median) | reference (median) | ratio (median of the rounds' ratios) | budget | result |"
 echo "|---|---|---|---|---|---|---|"
 sed -n 's/^ROW //p' <<<"$OUT"
@@ -67,16 +99,27 @@ sed -n 's/^RAW /  /p' <<<"$OUT"
 
 if [[ "${PROFILE:-0}" == 1 ]] || grep -q '^ROW | 2 .*| MISS |' <<<"$OUT"; then
     echo
-    echo "perf profile of one first listing of 100,000 entries (offscreen), by library:"
+    echo "measuring: a perf profile of one first listing of 100,000 entries (X11), by library"
     PROFILE_OUT=$BUILD/perf.list100k.data
-    QT_QPA_PLATFORM=offscreen perf record -q -o "$PROFILE_OUT" "$BENCH" list-child "$DIR/list100000.pak" 100000 \
-        >/dev/null 2>>"$LOG" || true
-    perf report -q -i "$PROFILE_OUT" --no-children --sort dso 2>/dev/null | head -12 || true
-    echo "(whole profile: $PROFILE_OUT)"
+    rm -f "$PROFILE_OUT"
+    if QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+        perf record -q -o "$PROFILE_OUT" "$BENCH" list-once "$DIR/list100000.pak" >/dev/null 2>"$DIR/perf.err" &&
+        [[ -s $PROFILE_OUT ]]; then
+        perf report -q -i "$PROFILE_OUT" --no-children --sort dso 2>/dev/null | head -12 || true
+        echo "(whole profile: $PROFILE_OUT)"
+    else
+        echo "perf cannot record on this machine (kernel.perf_event_paranoid is" \
+            "$(cat /proc/sys/kernel/perf_event_paranoid 2>/dev/null || echo unknown)): no profile. It said:"
+        sed 's/^/  /' "$DIR/perf.err" | head -5
+    fi
 fi
 echo
-echo "toolkit messages: $LOG"
+if ((BROKEN)); then
+    echo "A MEASUREMENT COULD NOT RUN (see its message above)."
+    exit 2
+fi
 if ((MISSED)); then
     echo "A BUDGET WAS MISSED (see the MISS rows above)."
     exit 1
 fi
+echo "every budget met"

@@ -200,8 +200,12 @@ TEST_F(BarFrames, ACopyFromASlowMediumMovesTheBarAsItGoes)
     // 64 entries, so the bar's Max is 64 and each of the copy's 64 passes is one step of it.
     TTestPak Pak;
     Pak.Entries.push_back({"maps/slow.bsp", Data});
-    for (int i = 1; i < 64; ++i)
-        Pak.Entries.push_back({"e" + std::to_string(i), ""});
+    for (int i = 1; i < 64; ++i) {
+        // Built in two steps: GCC 12 at -O3 warns wrongly about "e" + std::to_string(i).
+        std::string Name = "e";
+        Name += std::to_string(i);
+        Pak.Entries.push_back({Name, ""});
+    }
     ASSERT_EQ(::mkdir((Dir / "source").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((Dir / "served").c_str(), 0755), 0);
     WriteFile(Dir / "source/slow.pak", Pak.Bytes());

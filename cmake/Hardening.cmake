@@ -21,7 +21,7 @@ function(vostrel_buildflags Variable Out)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all "DEB_${Variable}_MAINT_STRIP=-g -O2"
             ${DPKG_BUILDFLAGS} --get ${Variable}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE Flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(Flags UNIX_COMMAND "${Flags}")
   set(${Out} ${Flags} PARENT_SCOPE)

@@ -6,15 +6,15 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 find_program(GZIP gzip REQUIRED)
-set(_doc_build ${CMAKE_BINARY_DIR}/doc)
+set(_doc_build ${PROJECT_BINARY_DIR}/doc)
 # As Debian compresses them: best compression, no name or time stamp in the header.
 set(_compressed)
 foreach(_page IN ITEMS vostrel.1 changelog)
   add_custom_command(
     OUTPUT ${_doc_build}/${_page}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/${_page} ${_doc_build}/${_page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${_page} ${_doc_build}/${_page}
     COMMAND ${GZIP} -9nf ${_doc_build}/${_page}
-    DEPENDS ${CMAKE_SOURCE_DIR}/doc/${_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/${_page}
     VERBATIM)
   list(APPEND _compressed ${_doc_build}/${_page}.gz)
 endforeach()
@@ -28,7 +28,7 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()")
 install(FILES ${_doc_build}/vostrel.1.gz DESTINATION share/man/man1)
-install(FILES doc/copyright ${_doc_build}/changelog.gz DESTINATION share/doc/vostrel)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${_doc_build}/changelog.gz DESTINATION share/doc/vostrel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vostrel)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program and its suites with MinGW-w64 and runs them under Wine in a
-# fresh prefix with its own virtual display: the suites as console programs (their closing line
-# is what counts), then a short run of the real vostrel.exe driven by keys.
+# fresh prefix with its own virtual display: CTest runs the suites (through the toolchain's
+# emulator, scripts/wine-emulator.sh) and the short run of the real vostrel.exe driven by keys
+# (scripts/win32-smoke.sh); CTest's closing summary is what counts.
 # Usage: scripts/test-win32.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,9 +22,13 @@ fi
 echo "vostrel.exe: $(file -b "$exe" | cut -d, -f1); imports" $imports
 
 export VOSTREL_WINE_TEST_TIMEOUT=${VOSTREL_WINE_TEST_TIMEOUT:-300}
-timeout -k 30 1200 scripts/with-wine.sh bash -c '
-  set -e
-  scripts/wine-gtest.sh build/win32/tests/win32/win32_core_tests.exe
-  scripts/wine-gtest.sh build/win32/tests/win32/win32_platform_tests.exe
-  scripts/wine-gtest.sh build/win32/tests/win32/win32_archive_tests.exe
-  timeout -k 10 300 scripts/win32-smoke.sh build/win32'
+log=$(mktemp "${TMPDIR:-/tmp}/vostrel-ctest.XXXXXX")
+trap 'rm -f "$log"' EXIT
+status=0
+timeout -k 30 1800 scripts/with-wine.sh ctest --preset win32 2>&1 | tee "$log" || status=$?
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+if [ "$status" != 0 ] || ! echo "$summary" | grep -qE '^100% tests passed, 0 tests failed out of [1-9]'; then
+  echo "The Windows suites FAILED under Wine${summary:+: $summary}" >&2
+  exit 1
+fi
+echo "Under Wine: $summary"

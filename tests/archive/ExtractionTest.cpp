@@ -2,6 +2,7 @@
 #include "CaseName.h"
 #include "Exceptions.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>

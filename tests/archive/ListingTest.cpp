@@ -3,6 +3,7 @@
 #include "CaseName.h"
 #include "Exceptions.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "Scratch.h"
 #include "Screen.h"
 

@@ -1,5 +1,6 @@
 #include "PakFormat.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "Extraction.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "Scratch.h"
 #include "Screen.h"
 

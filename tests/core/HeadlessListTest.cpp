@@ -3,6 +3,7 @@
 #include "Headless.h"
 #include "ListBox.h"
 #include "ListRows.h"
+#include "Process.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>

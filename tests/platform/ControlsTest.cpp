@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "NativeAccess.h"
 #include "OpenDialog.h"
+#include "Process.h"
 #include "ProgressBar.h"
 #include "Scratch.h"
 #include "User.h"

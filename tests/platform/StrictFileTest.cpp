@@ -1,3 +1,4 @@
+#include "Process.h"
 #include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"

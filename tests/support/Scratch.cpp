@@ -1,37 +1,61 @@
 #include "Scratch.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 TScratchDir::TScratchDir()
 {
-    std::string Template = (std::filesystem::temp_directory_path() / "vostrel-test-XXXXXX").string();
-    if (!::mkdtemp(Template.data()))
-        throw std::runtime_error("mkdtemp failed");
-    Path_ = Template;
-    // An unprivileged child must be able to reach the files its test made.
-    ::chmod(Path_.c_str(), 0755);
+    std::random_device Seed;
+    std::error_code Failed;
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        const fs::path Folder = fs::temp_directory_path() / ("vostrel-test-" + std::to_string(Seed()));
+        if (fs::create_directory(Folder, Failed)) {
+            Path_ = Folder.string();
+            // An unprivileged child must be able to reach the files its test made.
+            fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec,
+                            Failed);
+            return;
+        }
+        if (Failed)
+            break;
+    }
+    throw std::runtime_error("cannot make a scratch folder: " + Failed.message());
 }
 
 TScratchDir::~TScratchDir()
 {
     std::error_code Ignored;
-    std::filesystem::permissions(Path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, Ignored);
-    std::filesystem::remove_all(Path_, Ignored);
+    // Windows removes no read-only file, and nothing from a folder its owner may not write.
+    const auto Writable = [&](const fs::path& Path) {
+        const auto Type = fs::symlink_status(Path, Ignored).type();
+        if (Type == fs::file_type::regular || Type == fs::file_type::directory)
+            fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, Ignored);
+    };
+    Writable(Path_);
+    for (auto Entry = fs::recursive_directory_iterator(Path_, Ignored); Entry != fs::recursive_directory_iterator();
+         Entry.increment(Ignored))
+        Writable(Entry->path());
+    fs::remove_all(Path_, Ignored);
+}
+
+std::string TScratchDir::operator/(const std::string& Name) const
+{
+    std::string Native = Name;
+#ifdef _WIN32
+    for (char& C : Native)
+        if (C == '/')
+            C = '\\';
+    return Path_ + "\\" + Native;
+#else
+    return Path_ + "/" + Native;
+#endif
 }
 
 void WriteFile(const std::string& Path, const std::string& Bytes)
@@ -54,163 +78,20 @@ std::string ReadFile(const std::string& Path)
 
 bool FileExists(const std::string& Path)
 {
-    struct stat Info {};
-    return ::lstat(Path.c_str(), &Info) == 0;
+    std::error_code Failed;
+    return fs::exists(fs::symlink_status(Path, Failed));
 }
 
-int OpenDescriptors()
+void MakeReadOnly(const std::string& Path)
 {
-    int Count = 0;
-    if (DIR* Fds = ::opendir("/proc/self/fd")) {
-        while (const dirent* Entry = ::readdir(Fds))
-            if (Entry->d_name[0] != '.')
-                ++Count;
-        ::closedir(Fds);
-    }
-    return Count - 1; // the one opendir holds
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-namespace {
-
-TCallCount ReadCallCounters()
+std::string NullDevice()
 {
-    char Text[1024];
-    const int Fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
-    const ssize_t Got = Fd < 0 ? -1 : ::read(Fd, Text, sizeof Text - 1);
-    if (Fd >= 0)
-        ::close(Fd);
-    TCallCount Count;
-    if (Got <= 0)
-        return Count;
-    Text[Got] = '\0';
-    const std::string All(Text);
-    const auto Field = [&](const char* Name) {
-        const auto At = All.find(Name);
-        return At == std::string::npos ? 0L : std::atol(All.c_str() + At + std::strlen(Name));
-    };
-    Count.Reads = Field("syscr: ");
-    Count.Writes = Field("syscw: ");
-    return Count;
-}
-
-} // namespace
-
-namespace {
-
-// Taking a count costs a read of its own, which the next count includes.
-long OwnReads()
-{
-    static const long Reads = [] {
-        const auto First = ReadCallCounters();
-        return ReadCallCounters().Reads - First.Reads;
-    }();
-    return Reads;
-}
-
-} // namespace
-
-TCallCount CallsSoFar()
-{
-    OwnReads();
-    return ReadCallCounters();
-}
-
-TCallCount CallsSince(const TCallCount& Before)
-{
-    const auto Now = ReadCallCounters();
-    return {Now.Reads - Before.Reads - OwnReads(), Now.Writes - Before.Writes};
-}
-
-namespace {
-
-int RunInChild(const std::function<void()>& Prepare, const std::function<int()>& Body)
-{
-    const pid_t Child = ::fork();
-    if (Child < 0)
-        return -1;
-    if (Child == 0) {
-        Prepare();
-        int Result = 125;
-        try {
-            Result = Body();
-        } catch (const std::exception& Error) {
-            std::fprintf(stderr, "child process: %s\n", Error.what());
-            Result = 126;
-        } catch (...) {
-            Result = 126;
-        }
-        ::_exit(Result);
-    }
-    int Status = 0;
-    while (::waitpid(Child, &Status, 0) < 0)
-        ;
-    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-}
-
-} // namespace
-
-int RunInChildProcess(const std::function<int()>& Body)
-{
-    return RunInChild([] {}, Body);
-}
-
-int RunUnprivileged(const std::function<int()>& Body)
-{
-    return RunInChild(
-        [] {
-            if (::geteuid() != 0)
-                return;
-            constexpr gid_t Nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-                ::_exit(124);
-        },
-        Body);
-}
-
-int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body)
-{
-    return RunInChild(
-        [Bytes] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit Limit{static_cast<rlim_t>(Bytes), static_cast<rlim_t>(Bytes)};
-            if (::setrlimit(RLIMIT_FSIZE, &Limit) != 0)
-                ::_exit(124);
-        },
-        Body);
-}
-
-bool MemoryLimitWorks()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
+#ifdef _WIN32
+    return "NUL";
 #else
-    return true;
+    return "/dev/null";
 #endif
-#else
-    return true;
-#endif
-}
-
-long AddressSpaceInUse()
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmSize:", 0) == 0)
-            return std::stol(Line.substr(7)) * 1024;
-    return 0;
-}
-
-int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body)
-{
-    return RunInChild(
-        [Bytes] {
-            const rlimit Limit{static_cast<rlim_t>(Bytes), static_cast<rlim_t>(Bytes)};
-            if (::setrlimit(RLIMIT_AS, &Limit) != 0)
-                ::_exit(124);
-        },
-        Body);
 }

@@ -1,16 +1,18 @@
 #pragma once
-// Temporary folders, whole-file reads and writes, open descriptors and child processes.
-#include <functional>
+// Temporary folders and whole-file reads and writes, on Linux and on Windows alike.
 #include <string>
 
 class TScratchDir {
 public:
     TScratchDir();
+    // Removes the folder and everything in it, read-only files too.
     ~TScratchDir();
     TScratchDir(const TScratchDir&) = delete;
     TScratchDir& operator=(const TScratchDir&) = delete;
+    // Without a separator at the end.
     const std::string& Path() const { return Path_; }
-    std::string operator/(const std::string& Name) const { return Path_ + "/" + Name; }
+    // Name inside the folder, written with "/" between folders; the result in the system's form.
+    std::string operator/(const std::string& Name) const;
 
 private:
     std::string Path_;
@@ -18,28 +20,9 @@ private:
 
 void WriteFile(const std::string& Path, const std::string& Bytes);
 std::string ReadFile(const std::string& Path);
+// There is something by this name, be it a file, a folder, a special file or a dangling link.
 bool FileExists(const std::string& Path);
-// The number of descriptors this process has open.
-int OpenDescriptors();
-// The read and write system calls this thread has made so far.
-struct TCallCount {
-    long Reads = 0;
-    long Writes = 0;
-};
-TCallCount CallsSoFar();
-// The calls made since Before was taken, not counting the taking.
-TCallCount CallsSince(const TCallCount& Before);
-
-// Runs Body in a child process and returns what it returns, or -1 when it did not exit normally.
-int RunInChildProcess(const std::function<int()>& Body);
-// Runs Body in a child process as an unprivileged user (root ignores file permissions) and
-// returns what it returns, or -1 when the child did not exit normally.
-int RunUnprivileged(const std::function<int()>& Body);
-// Runs Body in a child process whose address space is limited to Bytes. Sanitizers reserve
-// far more address space than that, so there the limit cannot be set: false then.
-bool MemoryLimitWorks();
-int RunWithMemoryLimit(long Bytes, const std::function<int()>& Body);
-// The address space this process holds now (what a limit on it counts).
-long AddressSpaceInUse();
-// Runs Body in a child process with a file-size limit (SIGXFSZ ignored, so writes come up short).
-int RunWithFileSizeLimit(long Bytes, const std::function<int()>& Body);
+// Makes the file read-only: its mode on POSIX (which root ignores), its attribute on Windows.
+void MakeReadOnly(const std::string& Path);
+// The system's device that takes every write and keeps nothing.
+std::string NullDevice();

@@ -4,6 +4,7 @@
 #include "ListBox.h"
 #include "Listing.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "ProgressBar.h"
 #include "Scratch.h"
 #include "User.h"

@@ -1,5 +1,6 @@
 #include "FrameClock.h"
 #include "PakBuilder.h"
+#include "Process.h"
 #include "Window.h"
 
 #include <QAccessible>

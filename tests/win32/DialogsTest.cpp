@@ -2,11 +2,11 @@
 // finds each one on screen.
 #include "Application.h"
 #include "Exceptions.h"
-#include "Files.h"
 #include "Form.h"
 #include "MessageBoxes.h"
 #include "Native.h"
 #include "OpenDialog.h"
+#include "Scratch.h"
 #include "Unit1.h"
 #include "Watcher.h"
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Dialogs, TheOpenDialogShowsTheFilterAsWrittenAndTakesANameThatDoesNotExist)
 {
-    TScratchFolder Dir;
+    TScratchDir Dir;
     TOpenDialog Dialog(nullptr);
     Dialog.InitialDir = Dir.Path();
     Dialog.Filter = "Pak Files(*.pak)|*.pak|All files(*.*)|*.*";
@@ -51,8 +51,8 @@ TEST_F(Dialogs, TheOpenDialogShowsTheFilterAsWrittenAndTakesANameThatDoesNotExis
 
 TEST_F(Dialogs, TheOpenDialogKeepsTheNameAndFilterEntryAndACancelChangesNothing)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "old.bin", "here");
+    TScratchDir Dir;
+    WriteFile(Dir / "old.bin", "here");
     TOpenDialog Dialog(nullptr);
     Dialog.Filter = "Pak Files(*.pak)|*.pak|All files(*.*)|*.*";
     Dialog.FilterIndex = 2;
@@ -69,9 +69,9 @@ TEST_F(Dialogs, TheOpenDialogKeepsTheNameAndFilterEntryAndACancelChangesNothing)
     ASSERT_EQ(Seen.size(), 2u);
     EXPECT_EQ(Seen[0].SelectedFilter, "All files(*.*)");
     EXPECT_EQ(Seen[1].Name, "old.bin");
-    EXPECT_EQ(Seen[1].Folder + "\\", Dir.Path()) << "the dialog starts where the kept name is";
+    EXPECT_EQ(Seen[1].Folder, Dir.Path()) << "the dialog starts where the kept name is";
     EXPECT_TRUE(User.Boxes().empty()) << "replacing an existing file was questioned";
-    EXPECT_EQ(ReadBytes(Dir / "old.bin"), "here");
+    EXPECT_EQ(ReadFile(Dir / "old.bin"), "here");
 }
 
 TEST_F(Dialogs, TheSimpleMessageIsModalWithTheApplicationsTitleAndNoIcon)

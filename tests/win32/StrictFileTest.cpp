@@ -2,7 +2,7 @@
 #include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
-#include "Files.h"
+#include "Scratch.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ std::string FailureOf(TBody Body)
 
 struct TOpenCase {
     std::string Name;
-    std::function<std::string(const TScratchFolder&)> Arrange; // gives the path
+    std::function<std::string(const TScratchDir&)> Arrange; // gives the path
     bool Create = false;
     std::string Failure;
 };
@@ -36,10 +36,10 @@ void PrintTo(const TOpenCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-std::string FileWithAttributes(const TScratchFolder& Dir, DWORD Attributes)
+std::string FileWithAttributes(const TScratchDir& Dir, DWORD Attributes)
 {
     const std::string Path = Dir / "marked.bin";
-    WriteBytes(Path, "keep me");
+    WriteFile(Path, "keep me");
     if (!SetFileAttributesA(Path.c_str(), Attributes) || (GetFileAttributesA(Path.c_str()) & Attributes) != Attributes)
         ADD_FAILURE() << "the system did not keep the attributes";
     return Path;
@@ -49,10 +49,10 @@ class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
 
 TEST_P(OpeningFails, WithTheSystemsCodeAndItsMessage)
 {
-    TScratchFolder Dir;
+    TScratchDir Dir;
     const std::string Path = GetParam().Arrange(Dir);
-    const std::string Before = Exists(Path) && !(GetFileAttributesA(Path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-                                   ? ReadBytes(Path)
+    const std::string Before = FileExists(Path) && !(GetFileAttributesA(Path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                                   ? ReadFile(Path)
                                    : std::string();
     const auto Open = [&] {
         if (GetParam().Create)
@@ -62,7 +62,7 @@ TEST_P(OpeningFails, WithTheSystemsCodeAndItsMessage)
     };
     EXPECT_EQ(FailureOf(Open), GetParam().Failure);
     if (!Before.empty()) {
-        EXPECT_EQ(ReadBytes(Path), Before) << "a refused file was cut";
+        EXPECT_EQ(ReadFile(Path), Before) << "a refused file was cut";
     }
 }
 
@@ -92,20 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StrictFile, AFileAnotherProgramHoldsWithoutSharingIsCode32)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "held.bin", "held");
+    TScratchDir Dir;
+    WriteFile(Dir / "held.bin", "held");
     HANDLE Held = CreateFileA((Dir / "held.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(Held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(FailureOf([&] { TStrictFile::Create(Dir / "held.bin"); }), "32 I/O error 32");
     EXPECT_EQ(FailureOf([&] { TStrictFile::OpenExisting(Dir / "held.bin"); }), "32 I/O error 32");
     CloseHandle(Held);
-    EXPECT_EQ(ReadBytes(Dir / "held.bin"), "held");
+    EXPECT_EQ(ReadFile(Dir / "held.bin"), "held");
 }
 
 TEST(StrictFile, AReadOnlyArchiveOpensAndOthersMayStillWriteIt)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "a.pak", "PACKdata");
+    TScratchDir Dir;
+    WriteFile(Dir / "a.pak", "PACKdata");
     ASSERT_TRUE(SetFileAttributesA((Dir / "a.pak").c_str(), FILE_ATTRIBUTE_READONLY));
     TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
     char Bytes[4];
@@ -113,7 +113,7 @@ TEST(StrictFile, AReadOnlyArchiveOpensAndOthersMayStillWriteIt)
     EXPECT_EQ(std::string(Bytes, 4), "PACK");
     Pak.Close();
 
-    WriteBytes(Dir / "b.pak", "PACKdata");
+    WriteFile(Dir / "b.pak", "PACKdata");
     TStrictFile Open = TStrictFile::OpenExisting(Dir / "b.pak");
     HANDLE Other = CreateFileA((Dir / "b.pak").c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -123,8 +123,8 @@ TEST(StrictFile, AReadOnlyArchiveOpensAndOthersMayStillWriteIt)
 
 TEST(StrictFile, ReadsSeeksAndWritesFailWithTheirCodes)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "a.pak", "0123456789");
+    TScratchDir Dir;
+    WriteFile(Dir / "a.pak", "0123456789");
     TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
     EXPECT_EQ(FailureOf([&] { Pak.Seek(-1); }), "131 I/O error 131");
     Pak.Seek(1 << 20);
@@ -136,17 +136,17 @@ TEST(StrictFile, ReadsSeeksAndWritesFailWithTheirCodes)
     EXPECT_EQ(FailureOf([&] { Pak.WriteExactly("x", 1); }), "5 File access denied");
     Pak.Close();
     EXPECT_EQ(FailureOf([&] { Pak.Close(); }), "103 I/O error 103");
-    EXPECT_EQ(ReadBytes(Dir / "a.pak"), "0123456789");
+    EXPECT_EQ(ReadFile(Dir / "a.pak"), "0123456789");
 }
 
 TEST(StrictFile, CreateCutsAnExistingFileAndWritesTheBytes)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "out.bin", std::string(1000, 'o'));
+    TScratchDir Dir;
+    WriteFile(Dir / "out.bin", std::string(1000, 'o'));
     TStrictFile Out = TStrictFile::Create(Dir / "out.bin");
     Out.WriteExactly("new", 3);
     Out.Close();
-    EXPECT_EQ(ReadBytes(Dir / "out.bin"), "new");
+    EXPECT_EQ(ReadFile(Dir / "out.bin"), "new");
     TStrictFile Null = TStrictFile::Create("NUL");
     Null.WriteExactly("gone", 4);
     Null.Close();
@@ -154,9 +154,9 @@ TEST(StrictFile, CreateCutsAnExistingFileAndWritesTheBytes)
 
 TEST(StrictFile, TheSameFileByAnyPathOrCaseIsRecognisedAndACopyIsNot)
 {
-    TScratchFolder Dir;
-    WriteBytes(Dir / "a.pak", "PACK");
-    WriteBytes(Dir / "copy.pak", "PACK");
+    TScratchDir Dir;
+    WriteFile(Dir / "a.pak", "PACK");
+    WriteFile(Dir / "copy.pak", "PACK");
     const TStrictFile Pak = TStrictFile::OpenExisting(Dir / "a.pak");
     EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "A.PAK")));
     char Short[MAX_PATH] = {};
@@ -165,7 +165,7 @@ TEST(StrictFile, TheSameFileByAnyPathOrCaseIsRecognisedAndACopyIsNot)
     EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "sub\\..\\a.pak"))) << "through ..";
     EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "copy.pak")));
     EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing("NUL")));
-    EXPECT_EQ(ReadBytes(Dir / "a.pak"), "PACK");
+    EXPECT_EQ(ReadFile(Dir / "a.pak"), "PACK");
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+// The rows only Windows can arrange: the archive named in other case or through another drive.
+#include "FailureTable.h"
+
+#include <windows.h>
+
+namespace {
+
+// The same file through the drive that shows the whole Unix tree, as Wine names it.
+std::string ThroughDriveZ(const std::string& Path)
+{
+    using TUnixName = char*(__cdecl*)(const wchar_t*);
+    const auto UnixName = reinterpret_cast<TUnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!UnixName)
+        return {};
+    std::wstring Wide(Path.begin(), Path.end());
+    char* Unix = UnixName(Wide.c_str());
+    if (!Unix)
+        return {};
+    std::string Result = std::string("Z:") + Unix;
+    HeapFree(GetProcessHeap(), 0, Unix);
+    // The prefix reaches C: through a link named "c:", which is no name a dialog takes.
+    if (const auto Link = Result.find("/dosdevices/c:/"); Link != std::string::npos)
+        Result.replace(Link, 15, "/drive_c/");
+    for (char& C : Result)
+        if (C == '/')
+            C = '\\';
+    return Result;
+}
+
+} // namespace
+
+std::vector<TFailureRow> WindowsFailureRows()
+{
+    const std::string Whole = Sample();
+    return {
+        {.Name = "the destination is the archive in other case",
+         .Archive = Whole,
+         .Destination = InDir("A.PAK"),
+         .Seen = {"Cannot extract a file over its own archive: choose another destination."},
+         .Rows = 3},
+        {.Name = "the destination is the archive through another drive",
+         .Archive = Whole,
+         .Destination = [](const TScratchDir& Dir) { return ThroughDriveZ(Dir / "a.pak"); },
+         .Seen = {"Cannot extract a file over its own archive: choose another destination."},
+         .Rows = 3},
+    };
+}

@@ -4,7 +4,7 @@
 #include "Extraction.h"
 #include "Harness.h"
 #include "Measurements.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "Window.h"
 

@@ -3,7 +3,7 @@
 #include "Archives.h"
 #include "Harness.h"
 #include "Measurements.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "Unit1.h"
 #include "Window.h"
 

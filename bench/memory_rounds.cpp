@@ -8,7 +8,7 @@
 //
 // FOLDER is scratch space for the archive and the extracted file.
 #include "Application.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "PakBuilder.h"
 #include "Unit1.h"
 

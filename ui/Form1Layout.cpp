@@ -14,7 +14,7 @@ const TFormLayout Form1Layout{
         {"Color", "clBtnFace"},
         {"FontName", "Tahoma"},
         {"FontHeight", "11"},
-        {"Icon", ":/vostrel.svg"},
+        {"Icon", "vostrel"},
         {"Menu", "MainMenu1"},
         {"ActiveControl", "List1"},
     },
@@ -36,7 +36,7 @@ const TFormLayout Form1Layout{
         {"TImageList", "mimg", "",
          {{"Width", "16"},
           {"Height", "16"},
-          {"Bitmap", ":/glyph-open.svg|:/glyph-exit.svg|:/glyph-extract.svg|:/glyph-about.svg|:/glyph-help.svg"}}},
+          {"Bitmap", "glyph-open|glyph-exit|glyph-extract|glyph-about|glyph-help"}}},
         {"TMenuItem", "Exit1", "File1", {{"Caption", "E&xit"}, {"ImageIndex", "1"}, {"OnClick", "Exit1Click"}}},
     },
 };

@@ -1,27 +1,55 @@
-// What the application object does the same on every backend: the main form and the handler
-// runner that lets nothing escape into the toolkit's loop.
+// What the application object does the same on every backend: the title, the main form, the
+// error box's text and the handler runner that lets nothing escape into the toolkit's loop.
 #include "Application.h"
 
 #include "Backend.h"
+#include "DisplayFrame.h"
 #include "Exceptions.h"
-
+#include "Form.h"
 #include "TextRules.h"
 
 TApplication* Application = nullptr;
 
-void TApplication::Start(const std::string& ExecutablePath)
+TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
 {
-    Title_ = ApplicationTitleFromPath(ExecutablePath);
+    Peer_ = NewApplicationPeer(*this, Argc, Argv);
+    Title_ = ApplicationTitleFromPath(Peer_->ExecutablePath());
     SetName("Application");
     Application = this;
 }
 
-void TApplication::Finish()
+TApplication::~TApplication()
 {
+    // The forms go before the toolkit they are drawn with.
     while (!Components().empty())
         delete Components().back();
     if (Application == this)
         Application = nullptr;
+    Peer_.reset();
+}
+
+void TApplication::Run()
+{
+    if (!MainForm_)
+        return;
+    MainForm_->Show();
+    Peer_->Run(*MainForm_);
+}
+
+void TApplication::Terminate()
+{
+    Peer_->Quit();
+}
+
+void TApplication::HandleException(const std::exception& Error)
+{
+    Peer_->EndMouseCapture();
+    ShowException(Error);
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    Peer_->ShowErrorBox(Title_, ErrorBoxText(Error.what()));
 }
 
 void TApplication::AddForm(TForm* Form)

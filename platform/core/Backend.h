@@ -1,43 +1,158 @@
 #pragma once
-// What the core gives every backend (and only the backends): the rules a toolkit must not
-// decide for itself. The functions each backend defines are the undefined members of the
-// platform's headers; see the list in platform/CMakeLists.txt.
+// The contract between the core and a backend, whole. The core defines every public member of
+// the layer (platform/include) with every rule that is not the toolkit's: geometry, focus on
+// showing, the main form's close, index clamps, the bar's range and when it paints, what a dialog
+// keeps, the refusal messages. A backend gives each class one narrow peer that does only what the
+// toolkit must (create, place, show, focus, hold rows, paint the bar, run the loop, show a box),
+// and the functions below that make them. Every backend names its files alike: Application.cpp,
+// Control.cpp, Form.cpp, GroupBox.cpp, ListBox.cpp, Menu.cpp, MessageBoxes.cpp, OpenDialog.cpp,
+// ProgressBar.cpp, and Native.h for its own view (and its tests'). A backend that leaves a
+// peer's member out cannot make the peer (an abstract class: the error names this header); one
+// that leaves a function out does not link.
 #include "Component.h"
+#include "Form.h"
 
-#include <chrono>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class TApplication;
+class TGroupBox;
+class TListBox;
 class TMainMenu;
 class TMenuItem;
+class TOpenDialog;
+class TProgressBar;
+
+// Where a control sits in its parent's client area, a form on the screen.
+struct TBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+class TControlPeer {
+public:
+    virtual ~TControlPeer() = default;
+    // The control now sits in Parent (null: none); the core keeps the tree (TControl::Parent,
+    // TControl::Controls) and the bounds.
+    virtual void SetParent(TControl* Parent) = 0;
+    virtual void SetBounds(const TBounds& Bounds) = 0;
+    virtual void SetFocus() = 0;
+    virtual bool Focused() const = 0;
+};
+
+class TFormPeer : public TControlPeer {
+public:
+    virtual void SetCaption(const std::string& Caption) = 0;
+    virtual void SetClientSize(int Width, int Height) = 0;
+    // Shows the window; the core then focuses its active control.
+    virtual void Show() = 0;
+    // Closes the window as its close button does; the backend then calls FormClosed.
+    virtual void Close() = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetBorderStyle(TFormBorderStyle Style) = 0;
+    virtual void SetBorderIcons(TBorderIcons Icons) = 0;
+    virtual void SetColor(TColor Color) = 0;
+    // The height in pixels; each time either changes. A part not set yet (an empty Name, a
+    // Height of 0) stays as the toolkit has it.
+    virtual void SetFont(const std::string& Name, int Height) = 0;
+    // By our own resource name ("vostrel"); the backend finds it among its resources.
+    virtual void SetIcon(const std::string& Resource) = 0;
+    // The menu bar from ShownItems; an item runs through RunHandler.
+    virtual void ShowMenu(const TMainMenu& Menu) = 0;
+};
+
+class TGroupBoxPeer : public TControlPeer {
+public:
+    virtual void SetCaption(const std::string& Caption) = 0;
+};
+
+class TListBoxPeer : public TControlPeer {
+public:
+    virtual void Clear() = 0;
+    // Stores Text up to its first zero byte (UpToFirstZeroByte); false when it cannot, with
+    // nothing stored, and the core refuses the row (storage that refuses by RefuseRow itself,
+    // as TListRows does, may let that through instead).
+    virtual bool Add(std::string_view Text) = 0;
+    virtual int Count() const = 0;
+    // The row's bytes; an index is always within 0..Count() - 1.
+    virtual std::string Item(int Index) const = 0;
+    // The selected row, or -1; Select gets an index within the rows, or -1 for none.
+    virtual int Selected() const = 0;
+    virtual void Select(int Index) = 0;
+    virtual void SetItemHeight(int Height) = 0;
+};
+
+class TProgressBarPeer : public TControlPeer {
+public:
+    // Draws the bar at Position of Min..Max. The core decides when: only when what is drawn
+    // would change.
+    virtual void Paint(int Min, int Max, int Position, bool Smooth) = 0;
+    // How many pixels wide the bar is drawn (a layout or the screen's scale may make it differ
+    // from the width it was given).
+    virtual int DrawnWidth() const = 0;
+};
+
+// A menu item's toolkit objects, made when a form shows its menu.
+class TMenuItemPeer {
+public:
+    virtual ~TMenuItemPeer() = default;
+};
+
+struct TDialogAnswer {
+    std::string FileName;
+    int FilterIndex = 1;
+};
+
+class TOpenDialogPeer {
+public:
+    virtual ~TOpenDialogPeer() = default;
+    // Shows the dialog modally with the dialog's settings; what the user accepted, or nothing.
+    virtual std::optional<TDialogAnswer> Execute(const TOpenDialog& Dialog) = 0;
+};
+
+class TApplicationPeer {
+public:
+    virtual ~TApplicationPeer() = default;
+    virtual std::string ExecutablePath() const = 0;
+    // Runs the message loop until Quit; the core has shown the main form.
+    virtual void Run(TForm& MainForm) = 0;
+    virtual void Quit() = 0;
+    virtual void EndMouseCapture() = 0;
+    // The modal error box: error icon, OK, every window of the program disabled while it shows;
+    // afterwards the window that was active has the focus again.
+    virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
+};
+
+// What each backend defines, one in each of its files (Application.cpp: NewApplicationPeer,
+// Form.cpp: NewFormPeer, ...). A backend that misses one does not link.
+
+// Starts the toolkit; without a display it says so in one line and ends the process.
+std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication& Owner, int& Argc, char** Argv);
+std::unique_ptr<TFormPeer> NewFormPeer(TForm& Owner);
+std::unique_ptr<TGroupBoxPeer> NewGroupBoxPeer(TGroupBox& Owner);
+std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox& Owner);
+std::unique_ptr<TProgressBarPeer> NewProgressBarPeer(TProgressBar& Owner);
+std::unique_ptr<TMenuItemPeer> NewMenuItemPeer(TMenuItem& Owner);
+std::unique_ptr<TOpenDialogPeer> NewOpenDialogPeer(TOpenDialog& Owner);
+// A box with no owner (MessageBoxA's): the main window stays usable; returns when it closes.
+void ShowOwnerlessBox(const std::string& Caption, const std::string& Text);
+// The simple message dialog: modal, the text and an OK button.
+void ShowMessageDialog(const std::string& Title, const std::string& Text);
+
+// What the core gives the backends.
 
 // Runs a handler of the program from a toolkit event, through the application's error box.
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
-
-// While a handler runs the message loop does not, and each paint it asks for reaches the display
-// at once; so the display is asked to draw at most once a display frame then. Outside a handler
-// every paint is due.
-constexpr std::chrono::microseconds DisplayFrame{16667};
-// Marks a handler running for its lifetime (handlers nest through the boxes' own loops).
-class THandlerRunning {
-public:
-    THandlerRunning();
-    ~THandlerRunning();
-    THandlerRunning(const THandlerRunning&) = delete;
-    THandlerRunning& operator=(const THandlerRunning&) = delete;
-};
-// True when a paint may go to the display now; DisplayPainted notes that one went.
-bool DisplayFrameDue();
-void DisplayPainted();
-// Draws every change that was held back, exactly; Dispatch calls it as each handler ends.
-void ShowHeldPaints();
-// The clock the frames are measured by; an empty one restores the steady clock (for tests).
-using TFrameClock = std::function<std::chrono::steady_clock::time_point()>;
-void SetFrameClock(TFrameClock Clock);
+// A form's window was closed (by its close button, Alt+F4 or Close): the main form's close
+// ends the program, whatever other boxes are open.
+void FormClosed(TForm& Form);
 
 // One item of a menu level as it is shown: the caption with its access key, the key name shown
-// at the right ("F1", empty for none) and the resource name of its glyph (empty for none).
+// at the right ("F1", empty for none) and our resource name of its glyph (empty for none).
 struct TShownMenuItem {
     TMenuItem* Item;
     std::string Caption;

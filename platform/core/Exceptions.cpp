@@ -21,3 +21,14 @@ std::string InOutErrorMessage(int Code)
         return "I/O error " + std::to_string(Code);
     }
 }
+
+namespace {
+// Built before anything can run short: throwing a copy of it allocates no text, and the
+// run-time library keeps an emergency pool for the exception object itself.
+const EOutOfResources RowRefused("Unable to insert a line");
+} // namespace
+
+void RefuseRow()
+{
+    throw RowRefused;
+}

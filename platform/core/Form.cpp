@@ -1,6 +1,8 @@
-// The stored layout's reader and the classes it may name.
+// The form, the stored layout's reader and the classes it may name.
 #include "Form.h"
 
+#include "Application.h"
+#include "Backend.h"
 #include "Exceptions.h"
 #include "GroupBox.h"
 #include "ImageList.h"
@@ -52,6 +54,92 @@ void BindEvent(TComponent& Component, std::string_view Event, const TNotifyEvent
 }
 
 } // namespace
+
+TForm::TForm(TComponent* Owner) : TControl(Owner)
+{
+    SetPeer(NewFormPeer(*this));
+}
+
+TForm::~TForm()
+{
+    // The controls go first, while the form's window still holds them.
+    while (!Components().empty())
+        delete Components().back();
+    ReleasePeer();
+}
+
+TFormPeer& TForm::FormPeer() const
+{
+    return static_cast<TFormPeer&>(Peer());
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    Caption_ = Caption;
+    FormPeer().SetCaption(Caption);
+}
+
+void TForm::SetClientSize(int Width, int Height)
+{
+    ClientWidth_ = Width;
+    ClientHeight_ = Height;
+    FormPeer().SetClientSize(Width, Height);
+}
+
+void TForm::Show()
+{
+    FormPeer().Show();
+    if (ActiveControl_)
+        ActiveControl_->SetFocus();
+}
+
+void TForm::Close()
+{
+    FormPeer().Close();
+}
+
+bool TForm::Visible() const
+{
+    return FormPeer().Visible();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Style)
+{
+    FormPeer().SetBorderStyle(Style);
+}
+
+void TForm::SetBorderIcons(TBorderIcons Icons)
+{
+    FormPeer().SetBorderIcons(Icons);
+}
+
+void TForm::SetColor(TColor Color)
+{
+    FormPeer().SetColor(Color);
+}
+
+void TForm::SetFontName(const std::string& Name)
+{
+    FontName_ = Name;
+    FormPeer().SetFont(FontName_, FontHeight_);
+}
+
+void TForm::SetFontHeight(int Height)
+{
+    FontHeight_ = Height;
+    FormPeer().SetFont(FontName_, FontHeight_);
+}
+
+void TForm::SetIcon(const std::string& ResourceName)
+{
+    FormPeer().SetIcon(ResourceName);
+}
+
+void FormClosed(TForm& Form)
+{
+    if (Application && Application->MainForm() == &Form)
+        Application->Terminate();
+}
 
 void TForm::MissingComponent(std::string_view Name) const
 {

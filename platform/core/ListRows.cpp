@@ -10,10 +10,6 @@
 
 namespace {
 
-// Built before anything can run short: throwing a copy of it allocates no text, and the
-// run-time library keeps an emergency pool for the exception object itself.
-const EOutOfResources RowRefused("Unable to insert a line");
-
 constexpr std::size_t BlockSize = 64 * 1024;
 // What the toolkit needs beyond its records of the rows to show the list and an error box.
 constexpr std::size_t ToolkitBytesBesides = 128u << 20;
@@ -34,7 +30,7 @@ void TListRows::Clear()
 void TListRows::Refuse()
 {
     Reserve_.reset();
-    throw RowRefused;
+    RefuseRow();
 }
 
 void TListRows::Add(std::string_view Text)

@@ -2,6 +2,7 @@
 #include "ProgressBar.h"
 
 #include "Backend.h"
+#include "DisplayFrame.h"
 #include "Exceptions.h"
 
 #include <algorithm>
@@ -20,9 +21,21 @@ void MarkStale(TProgressBar* Bar)
 }
 } // namespace
 
+TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
+{
+    SetPeer(NewProgressBarPeer(*this));
+    BarPeer().Paint(Min_, Max_, Position_, Smooth_);
+}
+
 TProgressBar::~TProgressBar()
 {
     Stale.erase(std::remove(Stale.begin(), Stale.end(), this), Stale.end());
+    ReleasePeer();
+}
+
+TProgressBarPeer& TProgressBar::BarPeer() const
+{
+    return static_cast<TProgressBarPeer&>(Peer());
 }
 
 void TProgressBar::SetMax(int Max)
@@ -68,7 +81,7 @@ void TProgressBar::SetSmooth(bool Smooth)
 // width moves once more (or the handler ends), not at every step.
 void TProgressBar::Changed(std::optional<int> Before)
 {
-    const long long Pixels = Width();
+    const long long Pixels = BarPeer().DrawnWidth();
     const long long Span = std::max(1LL, static_cast<long long>(Max_) - Min_);
     const auto Filled = [&](int At) { return (static_cast<long long>(At) - Min_) * Pixels / Span; };
     const bool Same = Drawn_.Any && Drawn_.Min == Min_ && Drawn_.Max == Max_ && Drawn_.Smooth == Smooth_;
@@ -89,7 +102,7 @@ void TProgressBar::Changed(std::optional<int> Before)
 
 void TProgressBar::ShowNow()
 {
-    Show();
+    BarPeer().Paint(Min_, Max_, Position_, Smooth_);
     Drawn_ = {Min_, Max_, Position_, Smooth_, true};
     Held_ = false;
     DisplayPainted();

@@ -1,5 +1,6 @@
 // The stored properties of every class a layout may name: each name to its setter, the same
 // whatever draws the component.
+#include "Backend.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "GroupBox.h"
@@ -97,7 +98,7 @@ void TForm::SetReference(std::string_view Name, TComponent* Target)
         Menu_ = dynamic_cast<TMainMenu*>(Target);
         if (!Menu_)
             throw Exception(this->Name() + ": Menu is no main menu");
-        ShowMenu();
+        FormPeer().ShowMenu(*Menu_);
     } else if (Name == "ActiveControl") {
         ActiveControl_ = dynamic_cast<TControl*>(Target);
         if (!ActiveControl_)

@@ -1,33 +1,29 @@
 #include "Application.h"
 
-#include "Exceptions.h"
-#include "Form.h"
-#include "HeadlessAccess.h"
-#include "TextRules.h"
+#include "Native.h"
 
-TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
-{
-    Start(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
-}
+namespace {
 
-TApplication::~TApplication()
-{
-    Finish();
-}
+class THeadlessApplication final : public TApplicationPeer {
+public:
+    explicit THeadlessApplication(std::string Path) : Path_(std::move(Path)) {}
+    std::string ExecutablePath() const override { return Path_; }
+    // There is no event to wait for: the main window is shown and the call returns.
+    void Run(TForm&) override {}
+    void Quit() override {}
+    void EndMouseCapture() override {}
+    void ShowErrorBox(const std::string& Title, const std::string& Text) override
+    {
+        Headless::Show(Headless::TBoxKind::ErrorBox, Title, Text);
+    }
 
-// There is no event to wait for: the main window is shown and the call returns.
-void TApplication::Run()
-{
-    if (MainForm_)
-        MainForm_->Show();
-}
+private:
+    std::string Path_;
+};
 
-void TApplication::HandleException(const std::exception& Error)
-{
-    ShowException(Error);
-}
+} // namespace
 
-void TApplication::ShowException(const std::exception& Error)
+std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int& Argc, char** Argv)
 {
-    Headless::Show(Headless::TBoxKind::ErrorBox, Title_, ErrorBoxText(Error.what()));
+    return std::make_unique<THeadlessApplication>(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
 }

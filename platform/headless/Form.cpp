@@ -1,60 +1,37 @@
 #include "Form.h"
 
-#include "Application.h"
-#include "HeadlessAccess.h"
+#include "Native.h"
 
-TForm::TForm(TComponent* Owner) : TControl(Owner) {}
-
-TForm::~TForm() = default;
-
-std::string TForm::Caption() const
-{
-    return Impl_->Caption;
-}
-
-void TForm::SetCaption(const std::string& Caption)
-{
-    Impl_->Caption = Caption;
-}
-
-int TForm::ClientWidth() const
-{
-    return Impl_->ClientWidth;
-}
-
-int TForm::ClientHeight() const
-{
-    return Impl_->ClientHeight;
-}
-
-void TForm::SetClientSize(int Width, int Height)
-{
-    Impl_->ClientWidth = Width;
-    Impl_->ClientHeight = Height;
-}
-
-void TForm::Show()
-{
-    Impl_->Visible = true;
-    if (ActiveControl_)
-        ActiveControl_->SetFocus();
-}
-
-void TForm::Close()
-{
-    Impl_->Visible = false;
-}
-
-bool TForm::Visible() const
-{
-    return Impl_->Visible;
-}
+namespace {
 
 // Nothing is drawn, so the look of the window is not kept.
-void TForm::SetBorderStyle(TFormBorderStyle) {}
-void TForm::SetBorderIcons(TBorderIcons) {}
-void TForm::SetColor(TColor) {}
-void TForm::SetFontName(const std::string&) {}
-void TForm::SetFontHeight(int) {}
-void TForm::SetIcon(const std::string&) {}
-void TForm::ShowMenu() {}
+class THeadlessForm final : public Headless::TStateOnly<TFormPeer> {
+public:
+    explicit THeadlessForm(TForm& Owner) : Owner_(Owner) {}
+    void SetCaption(const std::string&) override {}
+    void SetClientSize(int, int) override {}
+    void Show() override { Visible_ = true; }
+    void Close() override
+    {
+        Visible_ = false;
+        FormClosed(Owner_);
+    }
+    bool Visible() const override { return Visible_; }
+    void SetBorderStyle(TFormBorderStyle) override {}
+    void SetBorderIcons(TBorderIcons) override {}
+    void SetColor(TColor) override {}
+    void SetFont(const std::string&, int) override {}
+    void SetIcon(const std::string&) override {}
+    void ShowMenu(const TMainMenu&) override {}
+
+private:
+    TForm& Owner_;
+    bool Visible_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<TFormPeer> NewFormPeer(TForm& Owner)
+{
+    return std::make_unique<THeadlessForm>(Owner);
+}

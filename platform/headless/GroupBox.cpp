@@ -1,15 +1,15 @@
 #include "GroupBox.h"
 
-#include "HeadlessAccess.h"
+#include "Native.h"
 
-TGroupBox::TGroupBox(TComponent* Owner) : TControl(Owner) {}
+namespace {
+class THeadlessFrame final : public Headless::TStateOnly<TGroupBoxPeer> {
+public:
+    void SetCaption(const std::string&) override {}
+};
+} // namespace
 
-std::string TGroupBox::Caption() const
+std::unique_ptr<TGroupBoxPeer> NewGroupBoxPeer(TGroupBox&)
 {
-    return Impl_->Caption;
-}
-
-void TGroupBox::SetCaption(const std::string& Caption)
-{
-    Impl_->Caption = Caption;
+    return std::make_unique<THeadlessFrame>();
 }

@@ -1,73 +1,61 @@
 #include "ListBox.h"
 
-#include "HeadlessAccess.h"
+#include "ListRows.h"
+#include "Native.h"
 
 #include <new>
+#include <vector>
 
-TListBox::TListBox(TComponent* Owner) : TControl(Owner)
-{
-    Impl_->Rows = std::make_unique<TListRows>(TListRows::TToolkitRoom::None);
-}
+namespace {
 
-TListBox::~TListBox() = default;
-
-void TListBox::Clear()
-{
-    Impl_->Rows->Clear();
-    Impl_->Handed.clear();
-    Impl_->ItemIndex = -1;
-}
-
-void TListBox::Add(std::string_view Text)
-{
-    try {
-        Impl_->Handed.emplace_back(Text);
-    } catch (const std::bad_alloc&) {
-        Impl_->Rows->Refuse();
+class THeadlessList final : public Headless::TStateOnly<TListBoxPeer> {
+public:
+    void Clear() override
+    {
+        Rows.Clear();
+        Handed.clear();
+        Selected_ = -1;
     }
-    try {
-        Impl_->Rows->Add(Text);
-    } catch (...) {
-        Impl_->Handed.pop_back();
-        throw;
+    bool Add(std::string_view Text) override
+    {
+        try {
+            Handed.emplace_back(Text);
+        } catch (const std::bad_alloc&) {
+            Rows.Refuse();
+        }
+        try {
+            Rows.Add(Text);
+        } catch (...) {
+            Handed.pop_back();
+            throw;
+        }
+        return true;
     }
-}
+    int Count() const override { return Rows.Count(); }
+    std::string Item(int Index) const override { return std::string(Rows.Row(Index)); }
+    int Selected() const override { return Selected_; }
+    void Select(int Index) override { Selected_ = Index; }
+    void SetItemHeight(int) override {}
 
-int TListBox::Count() const
-{
-    return Impl_->Rows->Count();
-}
+    TListRows Rows{TListRows::TToolkitRoom::None};
+    std::vector<std::string> Handed;
 
-std::string TListBox::Item(int Index) const
-{
-    return std::string(Impl_->Rows->Row(Index));
-}
+private:
+    int Selected_ = -1;
+};
 
-int TListBox::ItemIndex() const
-{
-    return Impl_->ItemIndex;
-}
+} // namespace
 
-void TListBox::SetItemIndex(int Index)
+std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox&)
 {
-    Impl_->ItemIndex = Index >= 0 && Index < Count() ? Index : -1;
-}
-
-int TListBox::ItemHeight() const
-{
-    return Impl_->ItemHeight;
-}
-
-void TListBox::SetItemHeight(int Height)
-{
-    Impl_->ItemHeight = Height;
+    return std::make_unique<THeadlessList>();
 }
 
 namespace Headless {
 
 const std::vector<std::string>& HandedTexts(const TListBox& List)
 {
-    return TNativeAccess::Impl(List).Handed;
+    return static_cast<const THeadlessList&>(List.Peer()).Handed;
 }
 
 } // namespace Headless

@@ -1,7 +1,8 @@
 #include "Menu.h"
 
-#include "HeadlessAccess.h"
+#include "Native.h"
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
-
-TMenuItem::~TMenuItem() = default;
+std::unique_ptr<TMenuItemPeer> NewMenuItemPeer(TMenuItem&)
+{
+    return std::make_unique<TMenuItemPeer>();
+}

@@ -1,7 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
-#include "HeadlessAccess.h"
+#include "Native.h"
 
 namespace Headless {
 
@@ -30,17 +29,21 @@ void Show(TBoxKind Kind, const std::string& Title, const std::string& Text)
 
 } // namespace Headless
 
-#ifdef _WIN32
-extern "C" int __stdcall MessageBoxA(HWND, const char* Text, const char* Caption, unsigned int)
-#else
-int MessageBoxA(HWND, const char* Text, const char* Caption, unsigned)
-#endif
+void ShowOwnerlessBox(const std::string& Caption, const std::string& Text)
 {
-    Headless::Show(Headless::TBoxKind::MessageBox, Caption ? Caption : "", Text ? Text : "");
-    return IDOK;
+    Headless::Show(Headless::TBoxKind::MessageBox, Caption, Text);
 }
 
-void ShowMessage(const std::string& Text)
+void ShowMessageDialog(const std::string& Title, const std::string& Text)
 {
-    Headless::Show(Headless::TBoxKind::SimpleMessage, Application ? Application->Title() : std::string(), Text);
+    Headless::Show(Headless::TBoxKind::SimpleMessage, Title, Text);
 }
+
+#ifdef _WIN32
+// Instead of user32's, so that no box is shown.
+extern "C" int __stdcall MessageBoxA(HWND, const char* Text, const char* Caption, unsigned int)
+{
+    ShowOwnerlessBox(Caption ? Caption : "", Text ? Text : "");
+    return IDOK;
+}
+#endif

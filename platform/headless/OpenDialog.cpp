@@ -1,20 +1,25 @@
 #include "OpenDialog.h"
 
-#include "Headless.h"
+#include "Native.h"
 
 namespace Headless {
 std::function<std::optional<std::string>(const TOpenDialog&)> OnOpenDialog;
 } // namespace Headless
 
-TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
+namespace {
+class THeadlessDialog final : public TOpenDialogPeer {
+public:
+    std::optional<TDialogAnswer> Execute(const TOpenDialog& Dialog) override
+    {
+        const auto Answer = Headless::OnOpenDialog ? Headless::OnOpenDialog(Dialog) : std::nullopt;
+        if (!Answer)
+            return std::nullopt;
+        return TDialogAnswer{*Answer, Dialog.FilterIndex};
+    }
+};
+} // namespace
 
-TOpenDialog::~TOpenDialog() = default;
-
-bool TOpenDialog::Execute()
+std::unique_ptr<TOpenDialogPeer> NewOpenDialogPeer(TOpenDialog&)
 {
-    const auto Answer = Headless::OnOpenDialog ? Headless::OnOpenDialog(*this) : std::nullopt;
-    if (!Answer)
-        return false;
-    FileName = *Answer;
-    return true;
+    return std::make_unique<THeadlessDialog>();
 }

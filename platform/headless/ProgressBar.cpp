@@ -1,8 +1,17 @@
 #include "ProgressBar.h"
 
-#include "HeadlessAccess.h"
+#include "Native.h"
 
-TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner) {}
-
+namespace {
 // The range rules are the core's; there is nothing to draw.
-void TProgressBar::Show() {}
+class THeadlessBar final : public Headless::TStateOnly<TProgressBarPeer> {
+public:
+    void Paint(int, int, int, bool) override {}
+    int DrawnWidth() const override { return 0; }
+};
+} // namespace
+
+std::unique_ptr<TProgressBarPeer> NewProgressBarPeer(TProgressBar&)
+{
+    return std::make_unique<THeadlessBar>();
+}

@@ -2,8 +2,10 @@
 #include "Component.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
+class TApplicationPeer;
 class TForm;
 
 // The application object: start-up, the message loop, the title and the error box.
@@ -23,6 +25,8 @@ public:
     }
     // Shows the main window and runs the message loop until it closes.
     void Run();
+    // Ends the message loop.
+    void Terminate();
 
     // The executable's name by the title rule, unless set.
     std::string Title() const { return Title_; }
@@ -36,13 +40,11 @@ public:
     // Runs a handler as every event of the program is run: nothing escapes into the loop.
     void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
 
+    TApplicationPeer& Peer() const { return *Peer_; }
+
 private:
     void AddForm(TForm* Form);
-    // The backend's constructor ends with Start, its destructor begins with Finish: the title
-    // from the executable's path by the title rule, then this is the Application; the forms
-    // are destroyed first, then there is none.
-    void Start(const std::string& ExecutablePath);
-    void Finish();
+    std::unique_ptr<TApplicationPeer> Peer_;
     std::string Title_;
     TForm* MainForm_ = nullptr;
 };

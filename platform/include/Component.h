@@ -45,7 +45,7 @@ bool PropertyBoolean(std::string_view Name, std::string_view Value);
 [[noreturn]] void InvalidPropertyValue(std::string_view Name, std::string_view Value);
 [[noreturn]] void UnknownProperty(const TComponent& Component, std::string_view Name);
 
-struct TNativeAccess; // gives the platform's implementation its own view of a control
+class TControlPeer;
 
 class TControl : public TComponent {
 public:
@@ -54,26 +54,37 @@ public:
 
     void SetParent(TControl* Parent);
     TControl* Parent() const { return Parent_; }
+    // The controls that sit in this one, oldest first.
+    const std::vector<TControl*>& Controls() const { return Controls_; }
     void SetBounds(int Left, int Top, int Width, int Height);
     void SetLeft(int Left);
     void SetTop(int Top);
     void SetWidth(int Width);
     void SetHeight(int Height);
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
+    int Left() const { return Left_; }
+    int Top() const { return Top_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
     void SetFocus();
     bool Focused() const;
     // Left, Top, Width, Height.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
-    struct TImpl;
+    // What draws it (the backend's; see platform/core/Backend.h).
+    TControlPeer& Peer() const { return *Peer_; }
 
 protected:
-    std::unique_ptr<TImpl> Impl_;
+    // Each kind of control gives itself the peer its backend makes for it.
+    void SetPeer(std::unique_ptr<TControlPeer> Peer);
+    // Goes before the control's own members: the toolkit's objects may still call back into it.
+    void ReleasePeer();
 
 private:
-    friend struct TNativeAccess;
+    std::unique_ptr<TControlPeer> Peer_;
     TControl* Parent_ = nullptr;
+    std::vector<TControl*> Controls_;
+    int Left_ = 0;
+    int Top_ = 0;
+    int Width_ = 0;
+    int Height_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class TFormPeer;
 class TMainMenu;
 
 using TPropertyList = std::vector<std::pair<std::string_view, std::string_view>>;
@@ -42,10 +43,10 @@ public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
 
-    std::string Caption() const;
+    std::string Caption() const { return Caption_; }
     void SetCaption(const std::string& Caption);
-    int ClientWidth() const;
-    int ClientHeight() const;
+    int ClientWidth() const { return ClientWidth_; }
+    int ClientHeight() const { return ClientHeight_; }
     void SetClientSize(int Width, int Height);
     TMainMenu* Menu() const { return Menu_; }
     TControl* ActiveControl() const { return ActiveControl_; }
@@ -61,7 +62,7 @@ public:
     void SetFontName(const std::string& Name);
     // In pixels.
     void SetFontHeight(int Height);
-    // The name of a picture in the program's resources.
+    // The name of a picture among the program's resources ("vostrel").
     void SetIcon(const std::string& ResourceName);
 
     // Caption, ClientWidth, ClientHeight, BorderStyle ("bsSingle"), BorderIcons
@@ -87,8 +88,12 @@ protected:
 
 private:
     [[noreturn]] void MissingComponent(std::string_view Name) const;
-    // Gives the window the menu bar of Menu_ (its items, glyphs and shortcuts).
-    void ShowMenu();
+    TFormPeer& FormPeer() const;
     TMainMenu* Menu_ = nullptr;
     TControl* ActiveControl_ = nullptr;
+    std::string Caption_;
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+    std::string FontName_;
+    int FontHeight_ = 0;
 };

@@ -5,8 +5,12 @@
 class TGroupBox : public TControl {
 public:
     explicit TGroupBox(TComponent* Owner);
-    std::string Caption() const;
+    ~TGroupBox() override;
+    std::string Caption() const { return Caption_; }
     void SetCaption(const std::string& Caption);
     // Caption; and those of every control.
     void SetProperty(std::string_view Name, std::string_view Value) override;
+
+private:
+    std::string Caption_;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class TListBoxPeer;
+
 // An unsorted single-selection list of rows of 8-bit text: each byte shows as one character of
 // code page 1254, the form font's character set. A keyboard move selects the row it reaches; a
 // row wider than the list is cut at its edge.
@@ -21,11 +23,15 @@ public:
     // The selected row counted from 0, or -1.
     int ItemIndex() const;
     void SetItemIndex(int Index);
-    int ItemHeight() const;
+    int ItemHeight() const { return ItemHeight_; }
     void SetItemHeight(int Height);
     // ItemHeight; and those of every control.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
     // Runs on a double-click anywhere in the list, on a row or below the rows.
     TNotifyEvent OnDblClick;
+
+private:
+    TListBoxPeer& ListPeer() const;
+    int ItemHeight_ = 13;
 };

@@ -6,6 +6,7 @@
 
 class TImageList;
 class TMainMenu;
+class TMenuItemPeer;
 
 class TMenuItem : public TComponent {
 public:
@@ -29,12 +30,12 @@ public:
 
     TNotifyEvent OnClick;
 
-    struct TImpl;
+    // The toolkit's objects behind it (the backend's; see platform/core/Backend.h).
+    TMenuItemPeer& Peer() const { return *Peer_; }
 
 private:
-    friend struct TNativeAccess;
     friend class TMainMenu;
-    std::unique_ptr<TImpl> Impl_;
+    std::unique_ptr<TMenuItemPeer> Peer_;
     std::string Caption_;
     std::string ShortCut_;
     int ImageIndex_ = -1;

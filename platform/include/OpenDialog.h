@@ -1,7 +1,10 @@
 #pragma once
 #include "Component.h"
 
+#include <memory>
 #include <string>
+
+class TOpenDialogPeer;
 
 // The system's open-file dialog. It checks nothing about the chosen name, asks nothing before
 // a file would be replaced, and keeps FileName and the chosen filter entry between uses.
@@ -19,4 +22,9 @@ public:
 
     // Shows the dialog modally; true when the user accepted a name.
     bool Execute();
+
+    TOpenDialogPeer& Peer() const { return *Peer_; }
+
+private:
+    std::unique_ptr<TOpenDialogPeer> Peer_;
 };

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+class TProgressBarPeer;
+
 // A continuous bar without text. Position stays within Min..Max and follows every change at
 // once; what is drawn follows it whenever the filled width changes, at most once a display frame
 // while a handler runs, and exactly once the handler has ended.
@@ -28,8 +30,7 @@ public:
 
 private:
     friend void ShowHeldPaints();
-    // The backend's part: draws the range, the position and the style as they stand, now.
-    void Show();
+    TProgressBarPeer& BarPeer() const;
     // Shows a change if a user could see it and the display frame allows; Before is the
     // position a step started from, none for a new range or style.
     void Changed(std::optional<int> Before);

@@ -1,17 +1,9 @@
 #include "CodePage.h"
-#include "Form.h"
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QFile>
 #include <QMainWindow>
 #include <QPixmapCache>
-
-TControl::TControl(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
-
-TControl::~TControl()
-{
-    delete Impl_->Widget.data();
-}
 
 QWidget* ClientAreaOf(const TControl& Control)
 {
@@ -45,61 +37,12 @@ std::string FileNameToBytes(const QString& Name)
     return QFile::encodeName(Name).toStdString();
 }
 
+QString ResourcePath(const std::string& Name)
+{
+    return QStringLiteral(":/") + QString::fromStdString(Name) + QStringLiteral(".svg");
+}
+
 void ReleaseCachedPixmaps()
 {
     QPixmapCache::clear();
-}
-
-void TControl::SetParent(TControl* Parent)
-{
-    Parent_ = Parent;
-    Impl_->Widget->setParent(Parent ? ClientAreaOf(*Parent) : nullptr);
-    Impl_->Widget->show();
-}
-
-void TControl::SetBounds(int Left, int Top, int Width, int Height)
-{
-    Impl_->Widget->setGeometry(Left, Top, Width, Height);
-}
-
-void TControl::SetLeft(int Left)
-{
-    Impl_->Widget->move(Left, Impl_->Widget->y());
-}
-void TControl::SetTop(int Top)
-{
-    Impl_->Widget->move(Impl_->Widget->x(), Top);
-}
-void TControl::SetWidth(int Width)
-{
-    Impl_->Widget->resize(Width, Impl_->Widget->height());
-}
-void TControl::SetHeight(int Height)
-{
-    Impl_->Widget->resize(Impl_->Widget->width(), Height);
-}
-
-int TControl::Left() const
-{
-    return Impl_->Widget->x();
-}
-int TControl::Top() const
-{
-    return Impl_->Widget->y();
-}
-int TControl::Width() const
-{
-    return Impl_->Widget->width();
-}
-int TControl::Height() const
-{
-    return Impl_->Widget->height();
-}
-void TControl::SetFocus()
-{
-    Impl_->Widget->setFocus(Qt::OtherFocusReason);
-}
-bool TControl::Focused() const
-{
-    return Impl_->Widget->hasFocus();
 }

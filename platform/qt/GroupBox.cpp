@@ -1,6 +1,6 @@
 #include "GroupBox.h"
 
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QAbstractItemView>
 #include <QChildEvent>
@@ -58,23 +58,18 @@ private:
     QString Caption_;
 };
 
-TFrameBox* Frame(const TControl& Control)
-{
-    return static_cast<TFrameBox*>(TNativeAccess::Widget(Control));
-}
+class TQtFrame final : public TWidgetPeer<TGroupBoxPeer> {
+public:
+    TQtFrame() : TWidgetPeer(new TFrameBox) {}
+    void SetCaption(const std::string& Caption) override
+    {
+        static_cast<TFrameBox*>(Widget())->SetCaption(FileNameFromBytes(Caption));
+    }
+};
+
 } // namespace
 
-TGroupBox::TGroupBox(TComponent* Owner) : TControl(Owner)
+std::unique_ptr<TGroupBoxPeer> NewGroupBoxPeer(TGroupBox&)
 {
-    TNativeAccess::SetWidget(*this, new TFrameBox);
-}
-
-std::string TGroupBox::Caption() const
-{
-    return FileNameToBytes(Frame(*this)->Caption());
-}
-
-void TGroupBox::SetCaption(const std::string& Caption)
-{
-    Frame(*this)->SetCaption(FileNameFromBytes(Caption));
+    return std::make_unique<TQtFrame>();
 }

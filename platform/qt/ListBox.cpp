@@ -1,7 +1,7 @@
 #include "ListBox.h"
 
 #include "ListRows.h"
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
@@ -155,81 +155,55 @@ private:
     TListBox& Owner_;
 };
 
-QListView* View(const TControl& Control)
-{
-    return static_cast<QListView*>(TNativeAccess::Widget(Control));
-}
+class TQtList final : public TWidgetPeer<TListBoxPeer> {
+public:
+    explicit TQtList(TListBox& Owner) : TWidgetPeer(new TListView(Owner))
+    {
+        View()->setModel(Model_);
+        View()->setSelectionMode(QAbstractItemView::SingleSelection);
+        View()->setUniformItemSizes(true);
+        View()->setTextElideMode(Qt::ElideNone);
+        View()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        View()->setItemDelegate(Delegate_);
+    }
 
-TRowModel& Model(const TControl& Control)
-{
-    return *static_cast<TRowModel*>(View(Control)->model());
-}
+    void Clear() override { Model_->Clear(); }
+    bool Add(std::string_view Text) override
+    {
+        Model_->Add(Text);
+        return true;
+    }
+    int Count() const override { return Model_->Rows.Count(); }
+    std::string Item(int Index) const override { return std::string(Model_->Rows.Row(Index)); }
+    int Selected() const override
+    {
+        const auto Rows = View()->selectionModel()->selectedIndexes();
+        return Rows.isEmpty() ? -1 : Rows.first().row();
+    }
+    void Select(int Index) override
+    {
+        Model_->ShowRows();
+        if (Index < 0)
+            View()->clearSelection();
+        else
+            View()->selectionModel()->setCurrentIndex(Model_->index(Index), QItemSelectionModel::ClearAndSelect);
+    }
+    void SetItemHeight(int Height) override
+    {
+        Delegate_->Height = Height;
+        View()->doItemsLayout();
+    }
 
-TRowDelegate& Delegate(const TControl& Control)
-{
-    return *static_cast<TRowDelegate*>(View(Control)->itemDelegate());
-}
+private:
+    QListView* View() const { return static_cast<QListView*>(Widget()); }
+    // Owned by the view.
+    TRowModel* Model_ = new TRowModel(Widget());
+    TRowDelegate* Delegate_ = new TRowDelegate(Widget());
+};
 
 } // namespace
 
-TListBox::TListBox(TComponent* Owner) : TControl(Owner)
+std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox& Owner)
 {
-    auto* Widget = new TListView(*this);
-    Widget->setModel(new TRowModel(Widget));
-    Widget->setSelectionMode(QAbstractItemView::SingleSelection);
-    Widget->setUniformItemSizes(true);
-    Widget->setTextElideMode(Qt::ElideNone);
-    Widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Widget->setItemDelegate(new TRowDelegate(Widget));
-    TNativeAccess::SetWidget(*this, Widget);
-}
-
-TListBox::~TListBox() = default;
-
-void TListBox::Clear()
-{
-    Model(*this).Clear();
-}
-
-void TListBox::Add(std::string_view Text)
-{
-    Model(*this).Add(Text);
-}
-
-int TListBox::Count() const
-{
-    return Model(*this).Rows.Count();
-}
-
-std::string TListBox::Item(int Index) const
-{
-    return std::string(Model(*this).Rows.Row(Index));
-}
-
-int TListBox::ItemIndex() const
-{
-    const auto Selected = View(*this)->selectionModel()->selectedIndexes();
-    return Selected.isEmpty() ? -1 : Selected.first().row();
-}
-
-void TListBox::SetItemIndex(int Index)
-{
-    QListView* Widget = View(*this);
-    TRowModel& Rows = Model(*this);
-    Rows.ShowRows();
-    if (Index < 0 || Index >= Rows.rowCount({}))
-        Widget->clearSelection();
-    else
-        Widget->selectionModel()->setCurrentIndex(Rows.index(Index), QItemSelectionModel::ClearAndSelect);
-}
-
-int TListBox::ItemHeight() const
-{
-    return Delegate(*this).Height;
-}
-
-void TListBox::SetItemHeight(int Height)
-{
-    Delegate(*this).Height = Height;
-    View(*this)->doItemsLayout();
+    return std::make_unique<TQtList>(Owner);
 }

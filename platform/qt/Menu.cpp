@@ -1,18 +1,15 @@
 #include "Menu.h"
 
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
-
-TMenuItem::~TMenuItem()
+std::unique_ptr<TMenuItemPeer> NewMenuItemPeer(TMenuItem&)
 {
-    delete Impl_->Action.data();
-    delete Impl_->Menu.data();
+    return std::make_unique<TQtMenuItem>();
 }
 
 namespace {
@@ -32,7 +29,7 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, QMenu& Into, QMainW
                     RunHandler(Item->OnClick, Item);
             });
         }
-        const QIcon Glyph = Shown.Glyph.empty() ? QIcon() : QIcon(QString::fromStdString(Shown.Glyph));
+        const QIcon Glyph = Shown.Glyph.empty() ? QIcon() : QIcon(ResourcePath(Shown.Glyph));
         QAction* Action = Into.addAction(Glyph, Text);
         TNativeAccess::Item(*Item).Action = Action;
         QObject::connect(Action, &QAction::triggered, Action, [Item] { RunHandler(Item->OnClick, Item); });

@@ -1,7 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "SystemBox.h"
 
 #include <QDialogButtonBox>
@@ -96,13 +95,13 @@ void TSystemBox::FitText()
 }
 
 namespace {
-QString BoxText(const char* Text)
+QString BoxText(const std::string& Text)
 {
-    return FromBytes(Text ? Text : "").replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return FromBytes(Text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 } // namespace
 
-int MessageBoxA(HWND, const char* Text, const char* Caption, unsigned)
+void ShowOwnerlessBox(const std::string& Caption, const std::string& Text)
 {
     // No owner: the box is a window of its own and every other window stays usable, so the
     // loop that waits for it is a local one rather than a modal one.
@@ -111,12 +110,10 @@ int MessageBoxA(HWND, const char* Text, const char* Caption, unsigned)
     QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
     Box.show();
     Loop.exec();
-    return IDOK;
 }
 
-void ShowMessage(const std::string& Text)
+void ShowMessageDialog(const std::string& Title, const std::string& Text)
 {
-    TSystemBox Box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), BoxText(Text.c_str()),
-                   Qt::ApplicationModal);
+    TSystemBox Box(QMessageBox::NoIcon, QString::fromStdString(Title), BoxText(Text), Qt::ApplicationModal);
     Box.exec();
 }

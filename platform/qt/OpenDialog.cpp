@@ -1,6 +1,6 @@
 #include "OpenDialog.h"
 
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -140,88 +139,80 @@ struct TReleaseCachedPixmapsAfterwards {
     ~TReleaseCachedPixmapsAfterwards() { ReleaseCachedPixmaps(); }
 };
 
-} // namespace
-
-TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
-
-namespace {
-
 // Each TOpenDialog shows one toolkit dialog, made on its first use and kept hidden between
 // uses: a dialog made afresh for every use leaves a little of itself in the toolkit each time.
-std::unordered_map<const TOpenDialog*, QPointer<QFileDialog>>& KeptDialogs()
-{
-    static std::unordered_map<const TOpenDialog*, QPointer<QFileDialog>> Dialogs;
-    return Dialogs;
-}
+class TQtDialog final : public TOpenDialogPeer {
+public:
+    ~TQtDialog() override { delete Kept_.data(); }
 
-QFileDialog& DialogOf(const TOpenDialog& Owner)
-{
-    QPointer<QFileDialog>& Kept = KeptDialogs()[&Owner];
-    QWidget* Parent = QApplication::activeWindow();
-    // A completion list the dialog showed may still count as the active window: the dialog then
-    // stays with the window it was made for (deleting it would delete that list too).
-    if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
-        Parent = Kept ? Kept->parentWidget() : nullptr;
-    if (Kept && Kept->parentWidget() != Parent) {
-        delete Kept.data();
-        Kept.clear();
+    std::optional<TDialogAnswer> Execute(const TOpenDialog& Settings) override
+    {
+        const TReleaseCachedPixmapsAfterwards Release;
+        QFileDialog& Dialog = Shown();
+
+        const auto Entries = FilterEntries(Settings.Filter);
+        QStringList Filters;
+        for (const auto& Entry : Entries)
+            Filters << Entry.ForToolkit;
+        Dialog.setNameFilters(Filters);
+        if (!Filters.isEmpty())
+            Dialog.selectNameFilter(Filters[std::clamp<qsizetype>(Settings.FilterIndex - 1, 0, Filters.size() - 1)]);
+        Dialog.setDirectory(StartFolder(Settings.FileName, Settings.InitialDir));
+        if (!Settings.FileName.empty())
+            Dialog.selectFile(QFileInfo(FileNameFromBytes(Settings.FileName)).fileName());
+        else if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            NameBox->clear(); // the toolkit's dialog takes no empty name to select
+
+        const int Answer = Dialog.exec();
+        // A completion list still open when the name is accepted would stay on the screen, taking
+        // the keys, while the dialog waits hidden for its next use.
+        if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); NameBox && NameBox->completer())
+            NameBox->completer()->popup()->hide();
+        RepaintWhatTheDialogUncovered(Dialog);
+        if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        TDialogAnswer Accepted{FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first())),
+                               Settings.FilterIndex};
+        const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
+        if (Chosen >= 0)
+            Accepted.FilterIndex = static_cast<int>(Chosen) + 1;
+        return Accepted;
     }
-    if (!Kept) {
-        Kept = new QFileDialog(Parent);
-        Kept->setOption(QFileDialog::DontUseNativeDialog);
-        Kept->setOption(QFileDialog::HideNameFilterDetails);
-        Kept->setOption(QFileDialog::DontConfirmOverwrite);
-        Kept->setAcceptMode(QFileDialog::AcceptOpen);
-        Kept->setFileMode(QFileDialog::AnyFile);
-        Kept->setWindowModality(Qt::ApplicationModal);
-        Kept->setViewMode(QFileDialog::List);
-        // Never destroyed: a dialog's model may still ask it while the program ends.
-        static auto* const NameOnly = new TNameOnlyIconProvider;
-        Kept->setIconProvider(NameOnly);
+
+private:
+    QFileDialog& Shown()
+    {
+        QWidget* Parent = QApplication::activeWindow();
+        // A completion list the dialog showed may still count as the active window: the dialog then
+        // stays with the window it was made for (deleting it would delete that list too).
+        if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
+            Parent = Kept_ ? Kept_->parentWidget() : nullptr;
+        if (Kept_ && Kept_->parentWidget() != Parent) {
+            delete Kept_.data();
+            Kept_.clear();
+        }
+        if (!Kept_) {
+            Kept_ = new QFileDialog(Parent);
+            Kept_->setOption(QFileDialog::DontUseNativeDialog);
+            Kept_->setOption(QFileDialog::HideNameFilterDetails);
+            Kept_->setOption(QFileDialog::DontConfirmOverwrite);
+            Kept_->setAcceptMode(QFileDialog::AcceptOpen);
+            Kept_->setFileMode(QFileDialog::AnyFile);
+            Kept_->setWindowModality(Qt::ApplicationModal);
+            Kept_->setViewMode(QFileDialog::List);
+            // Never destroyed: a dialog's model may still ask it while the program ends.
+            static auto* const NameOnly = new TNameOnlyIconProvider;
+            Kept_->setIconProvider(NameOnly);
+        }
+        return *Kept_;
     }
-    return *Kept;
-}
+
+    QPointer<QFileDialog> Kept_;
+};
 
 } // namespace
 
-TOpenDialog::~TOpenDialog()
+std::unique_ptr<TOpenDialogPeer> NewOpenDialogPeer(TOpenDialog&)
 {
-    const auto Kept = KeptDialogs().find(this);
-    if (Kept == KeptDialogs().end())
-        return;
-    delete Kept->second.data();
-    KeptDialogs().erase(Kept);
-}
-
-bool TOpenDialog::Execute()
-{
-    const TReleaseCachedPixmapsAfterwards Release;
-    QFileDialog& Dialog = DialogOf(*this);
-
-    const auto Entries = FilterEntries(Filter);
-    QStringList Filters;
-    for (const auto& Entry : Entries)
-        Filters << Entry.ForToolkit;
-    Dialog.setNameFilters(Filters);
-    if (!Filters.isEmpty())
-        Dialog.selectNameFilter(Filters[std::clamp<qsizetype>(FilterIndex - 1, 0, Filters.size() - 1)]);
-    Dialog.setDirectory(StartFolder(FileName, InitialDir));
-    if (!FileName.empty())
-        Dialog.selectFile(QFileInfo(FileNameFromBytes(FileName)).fileName());
-    else if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        NameBox->clear(); // the toolkit's dialog takes no empty name to select
-
-    const int Answer = Dialog.exec();
-    // A completion list still open when the name is accepted would stay on the screen, taking
-    // the keys, while the dialog waits hidden for its next use.
-    if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); NameBox && NameBox->completer())
-        NameBox->completer()->popup()->hide();
-    RepaintWhatTheDialogUncovered(Dialog);
-    if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first()));
-    const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
-    if (Chosen >= 0)
-        FilterIndex = static_cast<int>(Chosen) + 1;
-    return true;
+    return std::make_unique<TQtDialog>();
 }

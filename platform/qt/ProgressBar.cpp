@@ -1,6 +1,6 @@
 #include "ProgressBar.h"
 
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QPainter>
 #include <QProgressBar>
@@ -27,32 +27,36 @@ protected:
     }
 };
 
-QProgressBar* Bar(const TControl& Control)
-{
-    return static_cast<QProgressBar*>(TNativeAccess::Widget(Control));
-}
+class TQtBar final : public TWidgetPeer<TProgressBarPeer> {
+public:
+    TQtBar() : TWidgetPeer(new TSmoothBar)
+    {
+        Bar()->setTextVisible(false);
+        // What a screen reader says before the bar's value.
+        Bar()->setAccessibleName(QStringLiteral("Progress"));
+    }
+
+    // Asked only when the drawn bar changes, so it is drawn at once, in one paint.
+    void Paint(int Min, int Max, int Position, bool) override
+    {
+        // An empty range would turn the toolkit's bar into a busy indicator.
+        const bool Empty = Max <= Min;
+        // The toolkit's bar would paint once for a new range and again for the value.
+        Bar()->setUpdatesEnabled(false);
+        Bar()->setRange(Min, Empty ? Min + 1 : Max);
+        Bar()->setValue(Empty ? Min : Position);
+        Bar()->setUpdatesEnabled(true);
+        Bar()->repaint();
+    }
+    int DrawnWidth() const override { return Bar()->width(); }
+
+private:
+    QProgressBar* Bar() const { return static_cast<QProgressBar*>(Widget()); }
+};
+
 } // namespace
 
-TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
+std::unique_ptr<TProgressBarPeer> NewProgressBarPeer(TProgressBar&)
 {
-    auto* Widget = new TSmoothBar;
-    Widget->setTextVisible(false);
-    // What a screen reader says before the bar's value.
-    Widget->setAccessibleName(QStringLiteral("Progress"));
-    TNativeAccess::SetWidget(*this, Widget);
-    Show();
-}
-
-// Asked only when the drawn bar changes, so it is drawn at once, in one paint.
-void TProgressBar::Show()
-{
-    QProgressBar* Widget = Bar(*this);
-    // An empty range would turn the toolkit's bar into a busy indicator.
-    const bool Empty = Max_ <= Min_;
-    // The toolkit's bar would paint once for a new range and again for the value.
-    Widget->setUpdatesEnabled(false);
-    Widget->setRange(Min_, Empty ? Min_ + 1 : Max_);
-    Widget->setValue(Empty ? Min_ : Position_);
-    Widget->setUpdatesEnabled(true);
-    Widget->repaint();
+    return std::make_unique<TQtBar>();
 }

@@ -1,7 +1,6 @@
 #include "Form.h"
 #include "Native.h"
 
-#include <vector>
 
 namespace {
 
@@ -29,29 +28,10 @@ HWND HostOf(const TControl* Parent, POINT& Offset)
     for (; Parent; Parent = Parent->Parent()) {
         if (dynamic_cast<const TForm*>(Parent))
             return TNativeAccess::Window(*Parent);
-        const RECT& Bounds = TNativeAccess::Impl(*Parent).Bounds;
-        Offset.x += Bounds.left;
-        Offset.y += Bounds.top;
+        Offset.x += Parent->Left();
+        Offset.y += Parent->Top();
     }
     return Parking();
-}
-
-void Place(TControl& Control)
-{
-    auto& Impl = TNativeAccess::Impl(Control);
-    if (dynamic_cast<TForm*>(&Control)) {
-        // A form's place is on the screen; its size follows its client area.
-        SetWindowPos(Impl.Window, nullptr, Impl.Bounds.left, Impl.Bounds.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
-    POINT Offset;
-    HostOf(Control.Parent(), Offset);
-    SetWindowPos(Impl.Window, nullptr, Offset.x + Impl.Bounds.left, Offset.y + Impl.Bounds.top,
-                 Impl.Bounds.right - Impl.Bounds.left, Impl.Bounds.bottom - Impl.Bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    for (TControl* Child : Impl.Children)
-        Place(*Child);
 }
 
 } // namespace
@@ -112,97 +92,43 @@ std::string AsWritten(std::string_view Shown)
     return Text;
 }
 
-std::wstring ResourceName(std::string_view Path)
+std::wstring ResourceName(std::string_view Resource)
 {
-    const auto Slash = Path.find_last_of("/\\:");
-    if (Slash != std::string_view::npos)
-        Path.remove_prefix(Slash + 1);
-    Path = Path.substr(0, Path.find('.'));
     std::wstring Name;
-    for (const char C : Path)
+    for (const char C : Resource)
         Name += C == '-' ? L'_' : static_cast<wchar_t>(C >= 'a' && C <= 'z' ? C - 'a' + 'A' : C);
     return Name;
 }
 
-} // namespace Win32
-
-TControl::TControl(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
-
-TControl::~TControl()
+void PlaceWindow(const TControl& Control)
 {
-    if (Parent_) {
-        auto& Siblings = Parent_->Impl_->Children;
-        std::erase(Siblings, this);
+    HWND Window = TNativeAccess::Window(Control);
+    if (dynamic_cast<const TForm*>(&Control)) {
+        // A form's place is on the screen; its size follows its client area.
+        SetWindowPos(Window, nullptr, Control.Left(), Control.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
     }
-    for (TControl* Child : Impl_->Children)
-        Child->Parent_ = nullptr;
-    if (Impl_->Window)
-        DestroyWindow(Impl_->Window);
+    POINT Offset;
+    HostOf(Control.Parent(), Offset);
+    SetWindowPos(Window, nullptr, Offset.x + Control.Left(), Offset.y + Control.Top(), Control.Width(),
+                 Control.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const TControl* Child : Control.Controls())
+        PlaceWindow(*Child);
 }
 
-void TControl::SetParent(TControl* Parent)
+void SetParentWindow(TControl& Control)
 {
-    if (Parent_)
-        std::erase(Parent_->Impl_->Children, this);
-    Parent_ = Parent;
-    if (Parent_)
-        Parent_->Impl_->Children.push_back(this);
+    HWND Window = TNativeAccess::Window(Control);
     POINT Offset;
-    const HWND Host = HostOf(Parent_, Offset);
-    ::SetParent(Impl_->Window, Host);
+    const HWND Host = HostOf(Control.Parent(), Offset);
+    ::SetParent(Window, Host);
     // A form answers with its own font; the parking window has none.
     if (const LRESULT Font = SendMessageW(Host, WM_GETFONT, 0, 0))
-        SendMessageW(Impl_->Window, WM_SETFONT, static_cast<WPARAM>(Font), FALSE);
+        SendMessageW(Window, WM_SETFONT, static_cast<WPARAM>(Font), FALSE);
     // Later controls lie above earlier ones, so a list stays above the frame it sits in.
-    SetWindowPos(Impl_->Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Place(*this);
-    ShowWindow(Impl_->Window, Host == Parking() ? SW_HIDE : SW_SHOWNA);
+    SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PlaceWindow(Control);
+    ShowWindow(Window, Host == Parking() ? SW_HIDE : SW_SHOWNA);
 }
 
-void TControl::SetBounds(int Left, int Top, int Width, int Height)
-{
-    Impl_->Bounds = {Left, Top, Left + Width, Top + Height};
-    Place(*this);
-}
-
-void TControl::SetLeft(int Left)
-{
-    SetBounds(Left, Top(), Width(), Height());
-}
-void TControl::SetTop(int Top)
-{
-    SetBounds(Left(), Top, Width(), Height());
-}
-void TControl::SetWidth(int Width)
-{
-    SetBounds(Left(), Top(), Width, Height());
-}
-void TControl::SetHeight(int Height)
-{
-    SetBounds(Left(), Top(), Width(), Height);
-}
-
-int TControl::Left() const
-{
-    return Impl_->Bounds.left;
-}
-int TControl::Top() const
-{
-    return Impl_->Bounds.top;
-}
-int TControl::Width() const
-{
-    return Impl_->Bounds.right - Impl_->Bounds.left;
-}
-int TControl::Height() const
-{
-    return Impl_->Bounds.bottom - Impl_->Bounds.top;
-}
-void TControl::SetFocus()
-{
-    ::SetFocus(Impl_->Window);
-}
-bool TControl::Focused() const
-{
-    return GetFocus() == Impl_->Window;
-}
+} // namespace Win32

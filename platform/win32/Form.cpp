@@ -1,7 +1,6 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Backend.h"
 #include "Menu.h"
 #include "Native.h"
 
@@ -9,32 +8,77 @@ namespace {
 
 const wchar_t FormClass[] = L"TForm";
 
-struct TFormState {
-    TForm* Owner = nullptr;
-    int ClientWidth = 0;
-    int ClientHeight = 0;
-    HWND LastFocus = nullptr;
-    std::wstring FontName = L"Tahoma";
-    int FontHeight = 11;
-    HFONT Font = nullptr;
-    HICON BigIcon = nullptr;
-    HICON SmallIcon = nullptr;
-};
+// The form's window, whose procedure finds it from WM_NCCREATE on.
+class TWin32Form final : public TWindowPeer<TFormPeer> {
+public:
+    explicit TWin32Form(TForm& Owner);
+    ~TWin32Form() override;
 
-TFormState& State(HWND Window)
-{
-    return *Win32::StateOf<TFormState>(Window);
-}
+    // A form's place is on the screen; its size follows its client area.
+    void SetBounds(const TBounds&) override { Win32::PlaceWindow(Owner_); }
+    void SetCaption(const std::string& Caption) override { Win32::SetWindowTextBytes(Window_, Caption); }
+    void SetClientSize(int Width, int Height) override
+    {
+        ClientWidth_ = Width;
+        ClientHeight_ = Height;
+        FitToClientArea();
+    }
+    void Show() override;
+    void Close() override { SendMessageW(Window_, WM_CLOSE, 0, 0); }
+    bool Visible() const override { return IsWindowVisible(Window_) != FALSE; }
+    void SetBorderStyle(TFormBorderStyle Style) override
+    {
+        SetStyleBits(WS_THICKFRAME, Style == TFormBorderStyle::bsSizeable ? WS_THICKFRAME : 0);
+    }
+    void SetBorderIcons(TBorderIcons Icons) override
+    {
+        SetStyleBits(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, (Icons.SystemMenu ? WS_SYSMENU : 0) |
+                                                                        (Icons.Minimize ? WS_MINIMIZEBOX : 0) |
+                                                                        (Icons.Maximize ? WS_MAXIMIZEBOX : 0));
+    }
+    void SetColor(TColor Color) override
+    {
+        SetClassLongPtrW(Window_, GCLP_HBRBACKGROUND,
+                         static_cast<LONG_PTR>((Color == TColor::clWindow ? COLOR_WINDOW : COLOR_BTNFACE) + 1));
+        InvalidateRect(Window_, nullptr, TRUE);
+    }
+    void SetFont(const std::string& Name, int Height) override;
+    void SetIcon(const std::string& Resource) override;
+    void ShowMenu(const TMainMenu& Menu) override;
+
+    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+private:
+    TForm& Form() const { return static_cast<TForm&>(Owner_); }
+    void FitToClientArea();
+    void SetStyleBits(DWORD Mask, DWORD Bits);
+
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+    HWND LastFocus_ = nullptr;
+    std::wstring FontName_ = L"Tahoma";
+    int FontHeight_ = 11;
+    HFONT Font_ = nullptr;
+    HICON BigIcon_ = nullptr;
+    HICON SmallIcon_ = nullptr;
+};
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    auto* Form = Win32::Attached<TFormState>(Window, Message, LParam);
+    auto* Form = Win32::Attached<TWin32Form>(Window, Message, LParam);
     if (!Form)
         return DefWindowProcW(Window, Message, WParam, LParam);
+    return Form->Handle(Window, Message, WParam, LParam);
+}
+
+LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    // Known from the window's first message, before CreateWindowEx returns.
+    Window_ = Window;
     switch (Message) {
     case WM_GETFONT:
         // Asked by each control that comes into the form.
-        return reinterpret_cast<LRESULT>(Form->Font);
+        return reinterpret_cast<LRESULT>(Font_);
     case WM_COMMAND:
         // A menu item or its accelerator; the controls report through their own windows.
         if (LParam == 0) {
@@ -54,27 +98,25 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
             HWND Focus = GetFocus();
-            if (Focus && IsChild(Window, Focus))
-                Form->LastFocus = Focus;
+            if (Focus && IsChild(Window_, Focus))
+                LastFocus_ = Focus;
         }
         break;
     case WM_SETFOCUS:
         // The form hands the focus on to the control that had it, or to its active control.
-        if (Form->LastFocus && IsWindow(Form->LastFocus) && IsChild(Window, Form->LastFocus))
-            SetFocus(Form->LastFocus);
-        else if (TControl* Active = Form->Owner->ActiveControl())
+        if (LastFocus_ && IsWindow(LastFocus_) && IsChild(Window_, LastFocus_))
+            ::SetFocus(LastFocus_);
+        else if (TControl* Active = Form().ActiveControl())
             Active->SetFocus();
         return 0;
     case WM_CLOSE:
-        // Closing the main window ends the program, whatever other boxes are open.
-        ShowWindow(Window, SW_HIDE);
-        if (Application && Application->MainForm() == Form->Owner)
-            PostQuitMessage(0);
+        ShowWindow(Window_, SW_HIDE);
+        FormClosed(Form());
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(Window, Message, WParam, LParam);
+    return DefWindowProcW(Window_, Message, WParam, LParam);
 }
 
 void RegisterFormClass()
@@ -92,45 +134,28 @@ void RegisterFormClass()
     (void)Registered;
 }
 
-HWND Window(const TControl& Control)
-{
-    return TNativeAccess::Window(Control);
-}
 
 // The window's outer size for the client area it is to have, with its frame and menu bar.
-void FitToClientArea(HWND Window)
+void TWin32Form::FitToClientArea()
 {
-    const TFormState& Form = State(Window);
-    RECT Frame{0, 0, Form.ClientWidth, Form.ClientHeight};
-    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), GetMenu(Window) != nullptr,
-                       static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)));
-    SetWindowPos(Window, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
+    RECT Frame{0, 0, ClientWidth_, ClientHeight_};
+    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongW(Window_, GWL_STYLE)), GetMenu(Window_) != nullptr,
+                       static_cast<DWORD>(GetWindowLongW(Window_, GWL_EXSTYLE)));
+    SetWindowPos(Window_, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void SetStyleBits(HWND Window, DWORD Mask, DWORD Bits)
+void TWin32Form::SetStyleBits(DWORD Mask, DWORD Bits)
 {
-    const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
-    SetWindowLongW(Window, GWL_STYLE, static_cast<LONG>((Style & ~Mask) | Bits));
-    FitToClientArea(Window);
+    const auto Style = static_cast<DWORD>(GetWindowLongW(Window_, GWL_STYLE));
+    SetWindowLongW(Window_, GWL_STYLE, static_cast<LONG>((Style & ~Mask) | Bits));
+    FitToClientArea();
 }
 
 BOOL CALLBACK SetFontOf(HWND Child, LPARAM Font)
 {
     SendMessageW(Child, WM_SETFONT, static_cast<WPARAM>(Font), TRUE);
     return TRUE;
-}
-
-void UseFont(HWND Window)
-{
-    TFormState& Form = State(Window);
-    HFONT Old = Form.Font;
-    Form.Font =
-        CreateFontW(-Form.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Form.FontName.c_str());
-    EnumChildWindows(Window, SetFontOf, reinterpret_cast<LPARAM>(Form.Font));
-    if (Old)
-        DeleteObject(Old);
 }
 
 std::wstring Widened(std::string_view Text)
@@ -142,83 +167,55 @@ std::wstring Widened(std::string_view Text)
     return Wide;
 }
 
-} // namespace
+void TWin32Form::SetFont(const std::string& Name, int Height)
+{
+    if (!Name.empty())
+        FontName_ = Widened(Name);
+    if (Height > 0)
+        FontHeight_ = Height;
+    HFONT Old = Font_;
+    Font_ = CreateFontW(-FontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, FontName_.c_str());
+    EnumChildWindows(Window_, SetFontOf, reinterpret_cast<LPARAM>(Font_));
+    if (Old)
+        DeleteObject(Old);
+}
 
-TForm::TForm(TComponent* Owner) : TControl(Owner)
+TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
 {
     RegisterFormClass();
-    auto* Form = new TFormState{this};
-    HWND Handle = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                                  nullptr, Win32::Instance(), Form);
-    Impl_->Window = Handle;
-    RECT Place{};
-    GetWindowRect(Handle, &Place);
-    Impl_->Bounds = Place;
+    Window_ = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                              nullptr, Win32::Instance(), this);
     RECT Client{};
-    GetClientRect(Handle, &Client);
-    Form->ClientWidth = Client.right;
-    Form->ClientHeight = Client.bottom;
-    UseFont(Handle);
+    GetClientRect(Window_, &Client);
+    ClientWidth_ = Client.right;
+    ClientHeight_ = Client.bottom;
+    SetFont({}, 0);
 }
 
-TForm::~TForm()
+TWin32Form::~TWin32Form()
 {
-    HWND Handle = Impl_->Window;
-    // The controls go first, while the form's window still holds them.
-    while (!Components().empty())
-        delete Components().back();
-    TFormState* Form = &State(Handle);
-    SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
-    if (HMENU Bar = GetMenu(Handle)) {
-        SetMenu(Handle, nullptr);
+    SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
+    if (HMENU Bar = GetMenu(Window_)) {
+        SetMenu(Window_, nullptr);
         DestroyMenu(Bar);
     }
-    DestroyWindow(Handle);
-    Impl_->Window = nullptr;
-    DeleteObject(Form->Font);
-    if (Form->BigIcon)
-        DestroyIcon(Form->BigIcon);
-    if (Form->SmallIcon)
-        DestroyIcon(Form->SmallIcon);
-    delete Form;
+    DestroyWindow(Window_);
+    Window_ = nullptr;
+    DeleteObject(Font_);
+    if (BigIcon_)
+        DestroyIcon(BigIcon_);
+    if (SmallIcon_)
+        DestroyIcon(SmallIcon_);
 }
 
-std::string TForm::Caption() const
+void TWin32Form::Show()
 {
-    return Win32::WindowText(Window(*this));
-}
-
-void TForm::SetCaption(const std::string& Caption)
-{
-    Win32::SetWindowTextBytes(Window(*this), Caption);
-}
-
-int TForm::ClientWidth() const
-{
-    return State(Window(*this)).ClientWidth;
-}
-
-int TForm::ClientHeight() const
-{
-    return State(Window(*this)).ClientHeight;
-}
-
-void TForm::SetClientSize(int Width, int Height)
-{
-    TFormState& Form = State(Window(*this));
-    Form.ClientWidth = Width;
-    Form.ClientHeight = Height;
-    FitToClientArea(Window(*this));
-}
-
-void TForm::Show()
-{
-    HWND Handle = Window(*this);
     // The main window opens as the program was asked to start (normal, or maximised despite
     // its fixed border), once; the controls shown before it do not count.
     static bool StartShown = false;
     int Show = SW_SHOWNORMAL;
-    if (Application && Application->MainForm() == this && !StartShown) {
+    if (Application && Application->MainForm() == &Form() && !StartShown) {
         StartShown = true;
         STARTUPINFOW Start{};
         Start.cb = sizeof Start;
@@ -226,77 +223,38 @@ void TForm::Show()
         if (Start.dwFlags & STARTF_USESHOWWINDOW)
             Show = Start.wShowWindow;
     }
-    ShowWindow(Handle, Show);
-    SetForegroundWindow(Handle);
-    UpdateWindow(Handle);
-    if (ActiveControl_)
-        ActiveControl_->SetFocus();
+    ShowWindow(Window_, Show);
+    SetForegroundWindow(Window_);
+    UpdateWindow(Window_);
 }
 
-void TForm::Close()
+void TWin32Form::SetIcon(const std::string& Resource)
 {
-    SendMessageW(Window(*this), WM_CLOSE, 0, 0);
-}
-
-bool TForm::Visible() const
-{
-    return IsWindowVisible(Window(*this)) != FALSE;
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle Style)
-{
-    SetStyleBits(Window(*this), WS_THICKFRAME, Style == TFormBorderStyle::bsSizeable ? WS_THICKFRAME : 0);
-}
-
-void TForm::SetBorderIcons(TBorderIcons Icons)
-{
-    SetStyleBits(Window(*this), WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-                 (Icons.SystemMenu ? WS_SYSMENU : 0) | (Icons.Minimize ? WS_MINIMIZEBOX : 0) |
-                     (Icons.Maximize ? WS_MAXIMIZEBOX : 0));
-}
-
-void TForm::SetColor(TColor Color)
-{
-    SetClassLongPtrW(Window(*this), GCLP_HBRBACKGROUND,
-                     static_cast<LONG_PTR>((Color == TColor::clWindow ? COLOR_WINDOW : COLOR_BTNFACE) + 1));
-    InvalidateRect(Window(*this), nullptr, TRUE);
-}
-
-void TForm::SetFontName(const std::string& Name)
-{
-    State(Window(*this)).FontName = Widened(Name);
-    UseFont(Window(*this));
-}
-
-void TForm::SetFontHeight(int Height)
-{
-    State(Window(*this)).FontHeight = Height;
-    UseFont(Window(*this));
-}
-
-void TForm::SetIcon(const std::string& ResourceName)
-{
-    HWND Handle = Window(*this);
-    TFormState& Form = State(Handle);
-    const std::wstring Resource = Win32::ResourceName(ResourceName);
+    const std::wstring Name = Win32::ResourceName(Resource);
     const auto Load = [&](int Size) {
-        return static_cast<HICON>(LoadImageW(Win32::Instance(), Resource.c_str(), IMAGE_ICON, Size, Size, 0));
+        return static_cast<HICON>(LoadImageW(Win32::Instance(), Name.c_str(), IMAGE_ICON, Size, Size, 0));
     };
-    for (HICON Old : {Form.BigIcon, Form.SmallIcon})
+    for (HICON Old : {BigIcon_, SmallIcon_})
         if (Old)
             DestroyIcon(Old);
-    Form.BigIcon = Load(GetSystemMetrics(SM_CXICON));
-    Form.SmallIcon = Load(GetSystemMetrics(SM_CXSMICON));
-    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Form.BigIcon));
-    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Form.SmallIcon));
+    BigIcon_ = Load(GetSystemMetrics(SM_CXICON));
+    SmallIcon_ = Load(GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(Window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon_));
+    SendMessageW(Window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon_));
 }
 
-void TForm::ShowMenu()
+void TWin32Form::ShowMenu(const TMainMenu& Menu)
 {
-    HWND Handle = Window(*this);
-    HMENU Old = GetMenu(Handle);
-    SetMenu(Handle, Win32::BuildMenuBar(*Menu_));
+    HMENU Old = GetMenu(Window_);
+    SetMenu(Window_, Win32::BuildMenuBar(Menu));
     if (Old)
         DestroyMenu(Old);
-    FitToClientArea(Handle);
+    FitToClientArea();
+}
+
+} // namespace
+
+std::unique_ptr<TFormPeer> NewFormPeer(TForm& Owner)
+{
+    return std::make_unique<TWin32Form>(Owner);
 }

@@ -2,30 +2,36 @@
 
 #include "Native.h"
 
-TGroupBox::TGroupBox(TComponent* Owner) : TControl(Owner)
-{
-    TNativeAccess::Impl(*this).Window = Win32::CreateControl(L"BUTTON", BS_GROUPBOX, 0);
-}
+namespace {
 
-std::string TGroupBox::Caption() const
-{
-    return Win32::AsWritten(Win32::WindowText(TNativeAccess::Window(*this)));
-}
-
-// The frame would wipe its old caption on the screen at once, inside the handler; it is drawn
-// anew when the message loop runs again, with the rest of what the handler changed. Turning
-// drawing back on makes a window visible, so a hidden frame is only given its text.
-void TGroupBox::SetCaption(const std::string& Caption)
-{
-    HWND Frame = TNativeAccess::Window(*this);
-    // A folder's "&" is part of the path, no access key.
-    const std::string Shown = Win32::ShownAsWritten(Caption);
-    if ((GetWindowLongW(Frame, GWL_STYLE) & WS_VISIBLE) == 0) {
-        Win32::SetWindowTextBytes(Frame, Shown);
-        return;
+class TWin32Frame final : public TWindowPeer<TGroupBoxPeer> {
+public:
+    explicit TWin32Frame(TGroupBox& Owner) : TWindowPeer(Owner)
+    {
+        Window_ = Win32::CreateControl(L"BUTTON", BS_GROUPBOX, 0);
     }
-    SendMessageW(Frame, WM_SETREDRAW, FALSE, 0);
-    Win32::SetWindowTextBytes(Frame, Shown);
-    SendMessageW(Frame, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(Frame, nullptr, TRUE);
+
+    // The frame would wipe its old caption on the screen at once, inside the handler; it is drawn
+    // anew when the message loop runs again, with the rest of what the handler changed. Turning
+    // drawing back on makes a window visible, so a hidden frame is only given its text.
+    void SetCaption(const std::string& Caption) override
+    {
+        // A folder's "&" is part of the path, no access key.
+        const std::string Shown = Win32::ShownAsWritten(Caption);
+        if ((GetWindowLongW(Window_, GWL_STYLE) & WS_VISIBLE) == 0) {
+            Win32::SetWindowTextBytes(Window_, Shown);
+            return;
+        }
+        SendMessageW(Window_, WM_SETREDRAW, FALSE, 0);
+        Win32::SetWindowTextBytes(Window_, Shown);
+        SendMessageW(Window_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Window_, nullptr, TRUE);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TGroupBoxPeer> NewGroupBoxPeer(TGroupBox& Owner)
+{
+    return std::make_unique<TWin32Frame>(Owner);
 }

@@ -1,6 +1,5 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
 #include "Native.h"
 
 namespace Win32 {
@@ -21,9 +20,14 @@ int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Sty
 
 } // namespace Win32
 
-// MessageBoxA is the system's own. The simple message dialog blocks every window of the
-// program while it is open.
-void ShowMessage(const std::string& Text)
+// MessageBoxA is the system's own, which the program calls itself.
+void ShowOwnerlessBox(const std::string& Caption, const std::string& Text)
 {
-    Win32::ShowTaskModalBox(Text, Application->Title(), MB_OK);
+    MessageBoxA(nullptr, Text.c_str(), Caption.c_str(), MB_OK);
+}
+
+// The simple message dialog blocks every window of the program while it is open.
+void ShowMessageDialog(const std::string& Title, const std::string& Text)
+{
+    Win32::ShowTaskModalBox(Text, Title, MB_OK);
 }

@@ -1,32 +1,60 @@
 #pragma once
-// The Win32 implementation's (and its tests') view of the windows behind the components.
-#include "Component.h"
+// The Win32 backend's own view (and its tests') of the windows behind the components.
+#include "Backend.h"
 #include "Menu.h"
 
 #include <windows.h>
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-struct TControl::TImpl {
-    HWND Window = nullptr;
-    // Where the control sits in its parent's client area. Every control is a child window of
-    // its form, as in a dialog, so that a list inside a frame notifies the form itself.
-    RECT Bounds{};
-    std::vector<TControl*> Children;
+// The window of a control, which goes with its peer. Every control is a child window of its
+// form, as in a dialog, so that a list inside a frame notifies the form itself.
+class TWindowHolder {
+public:
+    virtual ~TWindowHolder()
+    {
+        if (Window_)
+            DestroyWindow(Window_);
+    }
+    HWND Window() const { return Window_; }
+
+protected:
+    HWND Window_ = nullptr;
 };
 
-struct TMenuItem::TImpl {
-    UINT Command = 0;      // an item inside a menu
-    HMENU Popup = nullptr; // an item of the menu bar, which opens a menu
+namespace Win32 {
+// Puts the control's window in the form its parent sits in (a hidden parking window until it has
+// one), at the control's place; the controls inside it follow.
+void SetParentWindow(TControl& Control);
+void PlaceWindow(const TControl& Control);
+} // namespace Win32
+
+template <class TPeer>
+class TWindowPeer : public TPeer, public TWindowHolder {
+public:
+    explicit TWindowPeer(TControl& Owner) : Owner_(Owner) {}
+    void SetParent(TControl*) override { Win32::SetParentWindow(Owner_); }
+    void SetBounds(const TBounds&) override { Win32::PlaceWindow(Owner_); }
+    void SetFocus() override { ::SetFocus(Window_); }
+    bool Focused() const override { return GetFocus() == Window_; }
+
+protected:
+    TControl& Owner_;
+};
+
+// A menu item's command number and glyph inside a menu, or the menu an item of the menu bar
+// opens.
+struct TWin32MenuItem final : TMenuItemPeer {
+    ~TWin32MenuItem() override;
+    UINT Command = 0;
+    HMENU Popup = nullptr;
     HBITMAP Glyph = nullptr;
 };
 
 struct TNativeAccess {
-    static HWND Window(const TControl& Control) { return Control.Impl_->Window; }
-    static TControl::TImpl& Impl(const TControl& Control) { return *Control.Impl_; }
-    static TMenuItem::TImpl& Item(const TMenuItem& Item) { return *Item.Impl_; }
+    static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer()).Window(); }
+    static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer()); }
 };
 
 namespace Win32 {
@@ -34,9 +62,8 @@ namespace Win32 {
 HINSTANCE Instance();
 // The form's font, Tahoma at 11 pixels with the Turkish character set; every control uses it.
 HFONT FormFont();
-// Creates a child window of the form of Owner's control tree once it has a parent; until then
-// the window is a child of a hidden parking window. State reaches the window's procedure with
-// WM_NCCREATE (see Attached).
+// Creates a child window of the parking window (see SetParentWindow). State reaches the window's
+// procedure with WM_NCCREATE (see Attached).
 HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State = nullptr);
 // The object of one of our windows. It is handed to CreateWindowEx, kept at WM_NCCREATE and
 // found the same way by every later message, without a look-up in the window server; null for
@@ -66,9 +93,9 @@ std::string AsWritten(std::string_view Shown);
 // A row's bytes as the list shows them, one code page 1254 character per byte, and back.
 std::wstring FromRowBytes(std::string_view Bytes);
 std::string ToRowBytes(std::wstring_view Row);
-// A resource path of the stored layout (":/glyph-open.svg") as the name of the resource
-// script's entry ("GLYPH_OPEN").
-std::wstring ResourceName(std::string_view Path);
+// Our resource name of a picture ("glyph-open") as the name of the resource script's entry
+// ("GLYPH_OPEN").
+std::wstring ResourceName(std::string_view Name);
 // The menu item a WM_COMMAND from a menu or an accelerator names, or null.
 TMenuItem* ItemForCommand(UINT Command);
 // The native menu bar of a menu tree; each item gets its command number and glyph.

@@ -26,32 +26,34 @@ HWND DialogOwner()
     return GetActiveWindow();
 }
 
+class TWin32Dialog final : public TOpenDialogPeer {
+public:
+    std::optional<TDialogAnswer> Execute(const TOpenDialog& Settings) override
+    {
+        char Name[MAX_PATH] = {};
+        Settings.FileName.copy(Name, sizeof Name - 1);
+        const std::string Filters = SystemFilter(Settings.Filter);
+
+        OPENFILENAMEA Dialog{};
+        Dialog.lStructSize = sizeof Dialog;
+        Dialog.hwndOwner = DialogOwner();
+        Dialog.lpstrFilter = Settings.Filter.empty() ? nullptr : Filters.c_str();
+        Dialog.nFilterIndex = static_cast<DWORD>(std::max(Settings.FilterIndex, 1));
+        Dialog.lpstrFile = Name;
+        Dialog.nMaxFile = sizeof Name;
+        Dialog.lpstrInitialDir = Settings.InitialDir.empty() ? nullptr : Settings.InitialDir.c_str();
+        // The class library's default options: no read-only box, resizable, and nothing checked or
+        // asked about the name; a missing starting folder is the system's to replace.
+        Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+        if (!GetOpenFileNameA(&Dialog))
+            return std::nullopt;
+        return TDialogAnswer{Name, static_cast<int>(Dialog.nFilterIndex)};
+    }
+};
+
 } // namespace
 
-TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
-
-TOpenDialog::~TOpenDialog() = default;
-
-bool TOpenDialog::Execute()
+std::unique_ptr<TOpenDialogPeer> NewOpenDialogPeer(TOpenDialog&)
 {
-    char Name[MAX_PATH] = {};
-    FileName.copy(Name, sizeof Name - 1);
-    const std::string Filters = SystemFilter(Filter);
-
-    OPENFILENAMEA Dialog{};
-    Dialog.lStructSize = sizeof Dialog;
-    Dialog.hwndOwner = DialogOwner();
-    Dialog.lpstrFilter = Filter.empty() ? nullptr : Filters.c_str();
-    Dialog.nFilterIndex = static_cast<DWORD>(std::max(FilterIndex, 1));
-    Dialog.lpstrFile = Name;
-    Dialog.nMaxFile = sizeof Name;
-    Dialog.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
-    // The class library's default options: no read-only box, resizable, and nothing checked or
-    // asked about the name; a missing starting folder is the system's to replace.
-    Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameA(&Dialog))
-        return false;
-    FileName = Name;
-    FilterIndex = static_cast<int>(Dialog.nFilterIndex);
-    return true;
+    return std::make_unique<TWin32Dialog>();
 }

@@ -4,25 +4,41 @@
 
 #include <commctrl.h>
 
-TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
-{
-    TNativeAccess::Impl(*this).Window = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
-    Show();
-}
+namespace {
 
-// Asked only when the drawn bar changes; the common control draws no text and repaints itself
-// as its position is set.
-void TProgressBar::Show()
-{
-    HWND Bar = TNativeAccess::Window(*this);
-    const auto Style = static_cast<DWORD>(GetWindowLongW(Bar, GWL_STYLE));
-    if (((Style & PBS_SMOOTH) != 0) != Smooth_) {
-        SetWindowLongW(Bar, GWL_STYLE, static_cast<LONG>(Smooth_ ? Style | PBS_SMOOTH : Style & ~PBS_SMOOTH));
-        InvalidateRect(Bar, nullptr, TRUE);
+class TWin32Bar final : public TWindowPeer<TProgressBarPeer> {
+public:
+    explicit TWin32Bar(TProgressBar& Owner) : TWindowPeer(Owner)
+    {
+        Window_ = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
     }
-    PBRANGE Range{};
-    SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
-    if (Range.iLow != Min_ || Range.iHigh != Max_)
-        SendMessageW(Bar, PBM_SETRANGE32, static_cast<WPARAM>(Min_), Max_);
-    SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Position_), 0);
+
+    // Asked only when the drawn bar changes; the common control draws no text and repaints itself
+    // as its position is set.
+    void Paint(int Min, int Max, int Position, bool Smooth) override
+    {
+        const auto Style = static_cast<DWORD>(GetWindowLongW(Window_, GWL_STYLE));
+        if (((Style & PBS_SMOOTH) != 0) != Smooth) {
+            SetWindowLongW(Window_, GWL_STYLE, static_cast<LONG>(Smooth ? Style | PBS_SMOOTH : Style & ~PBS_SMOOTH));
+            InvalidateRect(Window_, nullptr, TRUE);
+        }
+        PBRANGE Range{};
+        SendMessageW(Window_, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
+        if (Range.iLow != Min || Range.iHigh != Max)
+            SendMessageW(Window_, PBM_SETRANGE32, static_cast<WPARAM>(Min), Max);
+        SendMessageW(Window_, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
+    }
+    int DrawnWidth() const override
+    {
+        RECT Client{};
+        GetClientRect(Window_, &Client);
+        return Client.right;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TProgressBarPeer> NewProgressBarPeer(TProgressBar& Owner)
+{
+    return std::make_unique<TWin32Bar>(Owner);
 }

@@ -62,18 +62,18 @@ TEST(MenuTree, EachLevelShowsItsAccessKeysShortcutsAndGlyphsInTheStoredOrder)
     EXPECT_EQ(Level(*Form.MainMenu1, *Form.MainMenu1->Items()),
               (std::vector<TShown>{{"&File", "", ""}, {"&Help", "", ""}}));
     EXPECT_EQ(Level(*Form.MainMenu1, *Form.File1),
-              (std::vector<TShown>{{"&Open Pak File", "", ":/glyph-open.svg"},
-                                   {"&Extract Selected File", "", ":/glyph-extract.svg"},
-                                   {"E&xit", "", ":/glyph-exit.svg"}}));
+              (std::vector<TShown>{{"&Open Pak File", "", "glyph-open"},
+                                   {"&Extract Selected File", "", "glyph-extract"},
+                                   {"E&xit", "", "glyph-exit"}}));
     EXPECT_EQ(Level(*Form.MainMenu1, *Form.Help1),
-              (std::vector<TShown>{{"&About", "", ":/glyph-about.svg"}, {"&Help", "F1", ":/glyph-help.svg"}}));
+              (std::vector<TShown>{{"&About", "", "glyph-about"}, {"&Help", "F1", "glyph-help"}}));
 }
 
 TEST(MenuTree, AnImageIndexOutsideTheListOrWithoutOneShowsNoGlyph)
 {
     TMainMenu Menu(nullptr);
     TImageList Images(nullptr);
-    Images.Images = {":/one.svg"};
+    Images.Images = {"one"};
     auto* File = new TMenuItem(&Menu);
     Menu.Items()->Add(File);
     for (const int Index : {-1, 0, 1}) {
@@ -85,7 +85,7 @@ TEST(MenuTree, AnImageIndexOutsideTheListOrWithoutOneShowsNoGlyph)
     EXPECT_EQ(Level(Menu, *File), (std::vector<TShown>{{"&Item-1", "", ""}, {"I&tem0", "", ""}, {"It&em1", "", ""}}));
     Menu.Images = &Images;
     EXPECT_EQ(Level(Menu, *File),
-              (std::vector<TShown>{{"&Item-1", "", ""}, {"I&tem0", "", ":/one.svg"}, {"It&em1", "", ""}}));
+              (std::vector<TShown>{{"&Item-1", "", ""}, {"I&tem0", "", "one"}, {"It&em1", "", ""}}));
 }
 
 class TTestForm : public TForm {

@@ -2,7 +2,7 @@
 #include "Exceptions.h"
 #include "ListBox.h"
 #include "MessageBoxes.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "OpenDialog.h"
 #include "Process.h"
 #include "ProgressBar.h"

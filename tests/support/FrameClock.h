@@ -1,7 +1,7 @@
 #pragma once
 // The display frames' clock, moved only by the test: which steps of a command are drawn then no
 // longer depends on how fast the machine is.
-#include "Backend.h"
+#include "DisplayFrame.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real main window, made afresh for each test, and the ways a user reaches its commands.
 #include "Application.h"
-#include "NativeAccess.h"
+#include "Native.h"
 #include "Scratch.h"
 #include "Unit1.h"
 #include "User.h"

@@ -1,7 +1,6 @@
 // The window's menu bar built from the menu tree: captions with their access keys, the
 // shortcut's name at the right edge, the glyphs drawn by the window, the shortcuts as
 // accelerators of the main loop.
-#include "Backend.h"
 #include "Menu.h"
 #include "Native.h"
 
@@ -157,14 +156,15 @@ HMENU BuildMenuBar(const TMainMenu& Menu)
 
 } // namespace Win32
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), Impl_(std::make_unique<TImpl>()) {}
-
-TMenuItem::~TMenuItem()
+TWin32MenuItem::~TWin32MenuItem()
 {
-    auto& Native = *Impl_;
-    Commands().erase(Native.Command);
-    std::erase_if(Keys(), [&](const ACCEL& Key) { return Key.cmd == Native.Command; });
-    if (Native.Glyph)
-        DeleteObject(Native.Glyph);
-    Native = {};
+    Commands().erase(Command);
+    std::erase_if(Keys(), [&](const ACCEL& Key) { return Key.cmd == Command; });
+    if (Glyph)
+        DeleteObject(Glyph);
+}
+
+std::unique_ptr<TMenuItemPeer> NewMenuItemPeer(TMenuItem&)
+{
+    return std::make_unique<TWin32MenuItem>();
 }

@@ -1,6 +1,8 @@
 // Prints the rows of the running program's list, one a line in UTF-8, for the run of the real
 // program under Wine: the list is read through the system (LB_GETTEXT), as any other program
-// could read it.
+// could read it. With "boxes", prints the title and text of each message box on the screen
+// instead, one a line, as "title: text"; with "place", the main window's place on the screen as
+// the system keeps it, "left,top".
 #include <windows.h>
 
 #include <cstdio>
@@ -20,11 +22,53 @@ BOOL CALLBACK FindList(HWND Child, LPARAM Found)
     return TRUE;
 }
 
+std::string Utf8(const std::wstring& Text)
+{
+    std::string Line(Text.size() * 3, '\0');
+    Line.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                                             Line.data(), static_cast<int>(Line.size()), nullptr,
+                                                             nullptr)));
+    return Line;
+}
+
+std::wstring TextOf(HWND Window)
+{
+    std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+    return Text;
+}
+
+BOOL CALLBACK PrintBox(HWND Window, LPARAM)
+{
+    wchar_t Class[16] = {};
+    GetClassNameW(Window, Class, 16);
+    // A message box's text is its static control 0xFFFF.
+    if (IsWindowVisible(Window) && std::wstring(Class) == L"#32770")
+        if (HWND Text = GetDlgItem(Window, 0xFFFF)) {
+            std::wstring Line = TextOf(Text);
+            for (wchar_t& C : Line)
+                if (C == L'\r' || C == L'\n')
+                    C = L' ';
+            std::printf("%s: %s\n", Utf8(TextOf(Window)).c_str(), Utf8(Line).c_str());
+        }
+    return TRUE;
+}
+
 } // namespace
 
-int main()
+int main(int Argc, char** Argv)
 {
+    if (Argc > 1 && std::string(Argv[1]) == "boxes") {
+        EnumWindows(PrintBox, 0);
+        return 0;
+    }
     HWND Form = FindWindowW(L"TForm", nullptr);
+    if (Form && Argc > 1 && std::string(Argv[1]) == "place") {
+        RECT Place{};
+        GetWindowRect(Form, &Place);
+        std::printf("%ld,%ld\n", Place.left, Place.top);
+        return 0;
+    }
     HWND List = nullptr;
     if (Form)
         EnumChildWindows(Form, FindList, reinterpret_cast<LPARAM>(&List));
@@ -38,11 +82,7 @@ int main()
         std::wstring Text(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
         Text.resize(
             static_cast<std::size_t>(SendMessageW(List, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        std::string Line(Text.size() * 3, '\0');
-        Line.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                                                 Line.data(), static_cast<int>(Line.size()), nullptr,
-                                                                 nullptr)));
-        std::printf("%s%s\n", Row == Selected ? "* " : "  ", Line.c_str());
+        std::printf("%s%s\n", Row == Selected ? "* " : "  ", Utf8(Text).c_str());
     }
     return 0;
 }

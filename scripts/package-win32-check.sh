@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Checks the Windows release package: built from two clean clones in two different folders, the
+# stripped vostrel.exe and the zip are the same bytes; the program carries its version resource
+# and manifest and no debug sections; and unpacked alone in a fresh Wine prefix it opens an
+# archive and extracts an entry (the keyed run of scripts/win32-smoke.sh). Run by CI.
+# Usage: scripts/package-win32-check.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/setup-win32.sh >/dev/null
+work=$(mktemp -d "${TMPDIR:-/tmp}/vostrel-package-win32.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package-win32-check FAILED: $*" >&2; exit 1; }
+
+# What is committed, whatever else the working folder holds.
+for clone in "$work/one/vostrel" "$work/second/place/src"; do
+  mkdir -p "$(dirname "$clone")"
+  git clone -q --no-hardlinks "$root" "$clone"
+  (cd "$clone" && scripts/package-win32.sh >/dev/null)
+done
+version=$(sed -n 's/^project(vostrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+one=$work/one/vostrel/build/win32-package
+two=$work/second/place/src/build/win32-package
+for file in stage/vostrel.exe "vostrel-$version-win32.zip"; do
+  a=$(sha256sum <"$one/$file" | cut -d' ' -f1)
+  b=$(sha256sum <"$two/$file" | cut -d' ' -f1)
+  [ "$a" = "$b" ] || fail "$(basename "$file") differs between the two builds: $a, $b"
+  echo "$(basename "$file"): $a (both builds)"
+done
+
+exe=$one/stage/vostrel.exe
+file -b "$exe" | grep -q '^PE32 executable (GUI) Intel 80386' || fail "not a 32-bit GUI program: $(file -b "$exe")"
+! i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "debug sections are left in vostrel.exe"
+for text in ProductName Vostrel FileDescription ProductVersion "$version"; do
+  strings -el "$exe" | grep -qx -- "$text" || fail "the version resource has no \"$text\""
+done
+strings "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"' || fail "no manifest asking to run as invoker"
+! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"
+unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt ' ||
+  fail "the zip holds: $(unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ')"
+
+# The unpacked program alone, with the test build's list reader beside it for the keyed run.
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target list_reader >/dev/null
+unpacked=$work/unpacked
+mkdir -p "$unpacked/ui" "$unpacked/tests/win32"
+unzip -q "$one/vostrel-$version-win32.zip" -d "$unpacked/ui"
+cp build/win32/tests/win32/list_reader.exe "$unpacked/tests/win32/"
+timeout -k 30 600 scripts/with-wine.sh timeout -k 10 300 scripts/win32-smoke.sh "$unpacked"
+echo "package-win32-check: passed"

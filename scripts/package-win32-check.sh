@@ -32,7 +32,7 @@ exe=$one/stage/vostrel.exe
 file -b "$exe" | grep -q '^PE32 executable (GUI) Intel 80386' || fail "not a 32-bit GUI program: $(file -b "$exe")"
 ! i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "debug sections are left in vostrel.exe"
 for text in ProductName Vostrel FileDescription ProductVersion "$version"; do
-  strings -el "$exe" | grep -qx -- "$text" || fail "the version resource has no \"$text\""
+  strings -n 3 -el "$exe" | grep -qx -- "$text" || fail "the version resource has no \"$text\""
 done
 strings "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"' || fail "no manifest asking to run as invoker"
 ! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"

@@ -13,8 +13,7 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/n
 
 cmake -S . -B "$build" -G Ninja --toolchain "$root/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DVOSTREL_GUI=win32 -DVOSTREL_TESTS=OFF \
-  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/=" "-DCMAKE_RC_FLAGS=" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp" >/dev/null
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$root/=" >/dev/null
 cmake --build "$build" --target vostrel >/dev/null
 
 version=$(sed -n 's/^project(vostrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

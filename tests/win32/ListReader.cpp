@@ -25,9 +25,9 @@ BOOL CALLBACK FindList(HWND Child, LPARAM Found)
 std::string Utf8(const std::wstring& Text)
 {
     std::string Line(Text.size() * 3, '\0');
-    Line.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                                             Line.data(), static_cast<int>(Line.size()), nullptr,
-                                                             nullptr)));
+    Line.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                                     Line.data(), static_cast<int>(Line.size()), nullptr, nullptr)));
     return Line;
 }
 

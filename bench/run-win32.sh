@@ -16,7 +16,7 @@ export ROUNDS=${ROUNDS:-9} EXTRACT_ROUNDS=${EXTRACT_ROUNDS:-7}
 "$ROOT/scripts/setup-win32.sh" >/dev/null
 cmake -S "$ROOT" -B "$BUILD" -G Ninja --toolchain "$ROOT/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVOSTREL_GUI=win32 -DVOSTREL_BENCH=ON -DVOSTREL_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target wine_bench >/dev/null
+built=$(cmake --build "$BUILD" --target wine_bench 2>&1) || { echo "$built" >&2; exit 1; }
 
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/vostrel-wine-bench.XXXXXX")
 trap 'rm -rf "$DIR"' EXIT

@@ -253,7 +253,7 @@ int Extract(int& Argc, char** Argv)
     if (SendMessageW(Bar, PBM_GETRANGE, FALSE, 0) != ExtractionEntries)
         Die("the bar's range is not the entry count");
     const double Start = Now();
-    Application->Dispatch([&](TObject*) { ExtractEntry(Pak, 1, Dest, *Form1->p1); }, nullptr);
+    Application->Dispatch([&](TObject*) { ExtractEntry(Pak, 1, Form1->List1->Item(0), Dest, *Form1->p1); }, nullptr);
     Pump();
     const double Took = Now() - Start;
     if (SizeOf(Dest) != BigSize || Form1->p1->Position() != 0)

@@ -81,7 +81,9 @@ void TProgressBar::SetSmooth(bool Smooth)
 // width moves once more (or the handler ends), not at every step.
 void TProgressBar::Changed(std::optional<int> Before)
 {
-    const long long Pixels = BarPeer().DrawnWidth();
+    // The width the bar had when it was last drawn: asking the toolkit at every step costs a
+    // call into the window system each time.
+    const long long Pixels = Drawn_.Width;
     const long long Span = std::max(1LL, static_cast<long long>(Max_) - Min_);
     const auto Filled = [&](int At) { return (static_cast<long long>(At) - Min_) * Pixels / Span; };
     const bool Same = Drawn_.Any && Drawn_.Min == Min_ && Drawn_.Max == Max_ && Drawn_.Smooth == Smooth_;
@@ -103,7 +105,7 @@ void TProgressBar::Changed(std::optional<int> Before)
 void TProgressBar::ShowNow()
 {
     BarPeer().Paint(Min_, Max_, Position_, Smooth_);
-    Drawn_ = {Min_, Max_, Position_, Smooth_, true};
+    Drawn_ = {Min_, Max_, Position_, Smooth_, true, BarPeer().DrawnWidth()};
     Held_ = false;
     DisplayPainted();
 }

@@ -46,6 +46,7 @@ private:
         int Position = 0;
         bool Smooth = false;
         bool Any = false;
+        int Width = 0; // in pixels, as the backend drew it
     } Drawn_;
     // A change a user could see is waiting for the next frame.
     bool Held_ = false;

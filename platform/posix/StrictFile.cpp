@@ -16,6 +16,11 @@ struct TStrictFile::THandle {
     bool Regular = false;
     // Some file systems count no links at all; only a count that fell to none means anything.
     bool Linked = false;
+    // Transfers name their position: in a process with threads, every call that moves the
+    // system's own position takes a lock on it. A file without positions (a terminal) refuses
+    // that at its first transfer and is read and written as a stream from then on.
+    bool Positional = true;
+    std::int64_t Position = 0;
 };
 
 void TStrictFile::THandleCloser::operator()(THandle* Handle) const noexcept
@@ -39,6 +44,25 @@ constexpr int AccessDenied = 5;
 bool WouldWait(mode_t Mode)
 {
     return S_ISFIFO(Mode) || S_ISSOCK(Mode);
+}
+
+// One call of Transfer(Positional), retried when a signal cut it short; the position moves past
+// what it moved. Returns what the call returned, with errno set on a failure.
+template <typename TTransfer>
+ssize_t AtPosition(TStrictFile::THandle& File, TTransfer Transfer)
+{
+    for (;;) {
+        const ssize_t Done = Transfer(File.Positional);
+        if (Done >= 0) {
+            if (File.Positional)
+                File.Position += Done;
+            return Done;
+        }
+        if (errno == ESPIPE && File.Positional)
+            File.Positional = false;
+        else if (errno != EINTR)
+            return Done;
+    }
 }
 
 // Never waits: a FIFO opens at once without a partner, and a lease another program holds on
@@ -84,10 +108,11 @@ TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
 
 std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
-    ssize_t Got;
-    do {
-        Got = ::read(File.Fd, Buffer, static_cast<size_t>(Count));
-    } while (Got < 0 && errno == EINTR);
+    const auto Size = static_cast<size_t>(Count);
+    const ssize_t Got = AtPosition(File, [&](bool Positional) {
+        return Positional ? ::pread(File.Fd, Buffer, Size, static_cast<off_t>(File.Position))
+                          : ::read(File.Fd, Buffer, Size);
+    });
     if (Got < 0) {
         // Only a device opened without waiting says this: it would wait.
         if (errno == EAGAIN)
@@ -99,10 +124,11 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 
 std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
-    ssize_t Put;
-    do {
-        Put = ::write(File.Fd, Buffer, static_cast<size_t>(Count));
-    } while (Put < 0 && errno == EINTR);
+    const auto Size = static_cast<size_t>(Count);
+    const ssize_t Put = AtPosition(File, [&](bool Positional) {
+        return Positional ? ::pwrite(File.Fd, Buffer, Size, static_cast<off_t>(File.Position))
+                          : ::write(File.Fd, Buffer, Size);
+    });
     if (Put < 0) {
         // A write cut off by the file-size limit stores nothing more.
         if (errno == EFBIG)
@@ -114,10 +140,14 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
     return static_cast<std::int32_t>(Put);
 }
 
+// The system still judges each seek, so every kind of file accepts and refuses the positions it
+// always did, and the next transfer starts where it says the file now stands.
 void SeekTo(THandle& File, std::int64_t Position)
 {
-    if (::lseek(File.Fd, static_cast<off_t>(Position), SEEK_SET) < 0)
+    const off_t At = ::lseek(File.Fd, static_cast<off_t>(Position), SEEK_SET);
+    if (At < 0)
         FailWithErrno(errno);
+    File.Position = At;
 }
 
 void Truncate(THandle& File)

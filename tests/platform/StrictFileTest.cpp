@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -225,6 +228,55 @@ TEST(StrictFile, OpeningForReplacingCutsNothingUntilTruncated)
     auto Null = TStrictFile::Create("/dev/null");
     Null.WriteExactly("x", 1);
     Null.Close();
+}
+
+// The bytes that have reached the descriptor, waiting up to a few seconds for Count of them.
+std::string Arrived(int Fd, std::size_t Count)
+{
+    std::string Bytes;
+    pollfd Ready{Fd, POLLIN, 0};
+    while (Bytes.size() < Count && ::poll(&Ready, 1, 5000) == 1) {
+        char Buffer[64];
+        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
+        if (Got <= 0)
+            break;
+        Bytes.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    return Bytes;
+}
+
+// A terminal has no positions to read or write at: its bytes still go through, in order.
+TEST(StrictFile, ATerminalIsWrittenAndReadInOrder)
+{
+    const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(Master, 0);
+    ASSERT_EQ(::grantpt(Master), 0);
+    ASSERT_EQ(::unlockpt(Master), 0);
+    const std::string Terminal = ::ptsname(Master);
+    termios Raw{};
+    ASSERT_EQ(::tcgetattr(Master, &Raw), 0);
+    ::cfmakeraw(&Raw);
+    ASSERT_EQ(::tcsetattr(Master, TCSANOW, &Raw), 0);
+
+    auto Out = TStrictFile::Create(Terminal);
+    Out.WriteExactly("first", 5);
+    Out.WriteExactly("second", 6);
+    Out.Close();
+    EXPECT_EQ(Arrived(Master, 11), "firstsecond");
+
+    auto In = TStrictFile::OpenExisting(Terminal);
+    ASSERT_EQ(::write(Master, "abcdef", 6), 6);
+    // The terminal hands typed bytes on a moment later; another descriptor of it tells when.
+    const int Watch = ::open(Terminal.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    pollfd Ready{Watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&Ready, 1, 5000), 1);
+    char Buffer[3];
+    In.ReadExactly(Buffer, 3);
+    EXPECT_EQ(std::string(Buffer, 3), "abc");
+    In.ReadExactly(Buffer, 3);
+    EXPECT_EQ(std::string(Buffer, 3), "def");
+    ::close(Watch);
+    ::close(Master);
 }
 
 TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -44,32 +43,6 @@ namespace {
 QProgressBar& NativeBar(TProgressBar& Bar)
 {
     return *static_cast<QProgressBar*>(TNativeAccess::Widget(Bar));
-}
-
-TEST(ProgressBar, RefusesAMaxBelowMinAndKeepsTheOldOne)
-{
-    TProgressBar Bar(nullptr);
-    Bar.SetMax(40);
-    try {
-        Bar.SetMax(-1);
-        ADD_FAILURE() << "accepted";
-    } catch (const EInvalidOperation& Error) {
-        EXPECT_EQ(Error.Message(), "TProgressBar property out of range");
-    }
-    EXPECT_EQ(Bar.Max(), 40);
-}
-
-TEST(ProgressBar, StepsNeverPassMaxAndTheBarShowsNoText)
-{
-    TProgressBar Bar(nullptr);
-    Bar.SetMax(3);
-    for (int i = 0; i < 5; ++i)
-        Bar.StepBy(1);
-    EXPECT_EQ(Bar.Position(), 3);
-    EXPECT_FALSE(NativeBar(Bar).isTextVisible());
-    EXPECT_EQ(NativeBar(Bar).value(), 3);
-    Bar.SetPosition(0);
-    EXPECT_EQ(NativeBar(Bar).value(), 0);
 }
 
 TEST(ProgressBar, DrawsTheFilledPartInProportionAndNothingElse)
@@ -107,19 +80,6 @@ TEST(ProgressBar, AnEmptyRangeIsAnEmptyBarNotABusyOne)
     // Qt shows a busy animation when maximum equals minimum.
     EXPECT_NE(NativeBar(Bar).maximum(), NativeBar(Bar).minimum());
     EXPECT_EQ(NativeBar(Bar).value(), NativeBar(Bar).minimum());
-}
-
-TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
-{
-    TProgressBar Bar(nullptr);
-    TNativeAccess::Widget(Bar)->resize(305, 16);
-    Bar.SetMax(100000);
-    for (int Step = 1; Step <= 100000; ++Step) {
-        Bar.StepBy(1);
-        const auto& Native = NativeBar(Bar);
-        const long long Drawn = static_cast<long long>(Native.value()) * 305 / Native.maximum();
-        ASSERT_EQ(Drawn, static_cast<long long>(Step) * 305 / 100000) << Step;
-    }
 }
 
 QListView& NativeList(TListBox& List)
@@ -170,24 +130,8 @@ std::vector<std::string> Numbered(int Count)
     return Rows;
 }
 
-TEST(ListBox, EachByteIsOneCharacterAndARowEndsAtItsFirstZeroByte)
-{
-    TListBox List(nullptr);
-    std::string AllBytes;
-    for (int C = 1; C < 256; ++C)
-        AllBytes += static_cast<char>(C);
-    List.Add(AllBytes);
-    List.Add(std::string_view("cut\0here", 8));
-    const auto Shown = ShownRows(List);
-    ASSERT_EQ(Shown.size(), 2u);
-    EXPECT_EQ(Shown[0].Text.size(), 255);
-    EXPECT_EQ(QSet<QChar>(Shown[0].Text.begin(), Shown[0].Text.end()).size(), 255) << "two bytes show alike";
-    EXPECT_EQ(Shown[1].Text, "cut");
-    EXPECT_EQ(List.Item(0), AllBytes);
-    EXPECT_EQ(List.Item(1), "cut");
-}
-
-TEST(ListBox, ShowsEachByteAsItsCharacterInTheFontsTurkishCodePage)
+// What the list shows of each row is the contract suite's; this is what a screen reader hears.
+TEST(ListBox, AScreenReaderHearsEachRowAsTheListShowsIt)
 {
     const struct {
         const char* Name;
@@ -207,27 +151,7 @@ TEST(ListBox, ShowsEachByteAsItsCharacterInTheFontsTurkishCodePage)
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         EXPECT_EQ(Shown[i].Text, Cases[i].Shown) << Cases[i].Name;
         EXPECT_EQ(Shown[i].AccessibleName, Cases[i].Shown) << Cases[i].Name;
-        EXPECT_EQ(List.Item(static_cast<int>(i)), Cases[i].Bytes) << Cases[i].Name;
     }
-}
-
-TEST(ListBox, RowsAddedWhileAHandlerRunsAreShownOnceItHasReturned)
-{
-    TShownList Shown({});
-    QListView& Native = NativeList(Shown.List);
-    int RowsSeenInside = -1;
-    Application->Dispatch(
-        [&](TObject*) {
-            for (const auto& Row : Numbered(50))
-                Shown.List.Add(Row);
-            RowsSeenInside = Native.model()->rowCount();
-        },
-        nullptr);
-    EXPECT_EQ(RowsSeenInside, 0);
-    EXPECT_EQ(Shown.List.Count(), 50);
-    QApplication::processEvents();
-    EXPECT_EQ(Native.model()->rowCount(), 50);
-    EXPECT_EQ(Native.model()->index(49, 0).data().toString(), "row49");
 }
 
 TEST(ListBox, ALongRowIsCutAtTheEdgeWithNoScrollBar)
@@ -246,21 +170,17 @@ TEST(ListBox, ALongRowIsCutAtTheEdgeWithNoScrollBar)
     }
 }
 
-TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
+// The contract suite's keyboard cases hold on every backend; from nothing selected, End and
+// what follows it are this list's own (the Win32 list's first key selects the first row).
+TEST(ListBox, EndWithNothingSelectedReachesTheLastRow)
 {
     const struct {
         const char* Name;
         std::vector<Qt::Key> Keys;
         int Selected;
     } Cases[] = {
-        {"Home", {Qt::Key_Home}, 0},
-        {"Down with nothing selected", {Qt::Key_Down}, 0},
-        {"Up with nothing selected", {Qt::Key_Up}, 0},
-        {"Down twice", {Qt::Key_Down, Qt::Key_Down}, 1},
         {"End", {Qt::Key_End}, 29},
         {"End then Up", {Qt::Key_End, Qt::Key_Up}, 28},
-        {"Up at the top", {Qt::Key_Home, Qt::Key_Up}, 0},
-        {"Page Down", {Qt::Key_Home, Qt::Key_PageDown}, 7},
         {"Page Up from the end", {Qt::Key_End, Qt::Key_PageUp}, 22},
     };
     for (const auto& Case : Cases) {
@@ -292,31 +212,6 @@ TEST(ListBox, TheCurrentRowLooksSelectedOnlyWhenItIs)
     };
     EXPECT_EQ(Drawn(QStyle::State_HasFocus), Drawn({}));
     EXPECT_NE(Drawn(QStyle::State_HasFocus | QStyle::State_Selected), Drawn({}));
-}
-
-TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
-{
-    TShownList Shown({"first", "second"});
-    TListBox& List = Shown.List;
-    QListView& Native = NativeList(List);
-    int Runs = 0;
-    int RowSeen = -2;
-    List.OnDblClick = [&](TObject*) {
-        ++Runs;
-        RowSeen = List.ItemIndex();
-    };
-    EXPECT_EQ(List.ItemIndex(), -1);
-
-    QTest::mouseDClick(Native.viewport(), Qt::LeftButton, {}, QPoint(10, 100));
-    EXPECT_EQ(Runs, 1);
-    EXPECT_EQ(RowSeen, -1);
-
-    const QRect Second = Native.visualRect(Native.model()->index(1, 0));
-    QTest::mouseClick(Native.viewport(), Qt::LeftButton, {}, Second.center());
-    QTest::mouseDClick(Native.viewport(), Qt::LeftButton, {}, Second.center());
-    EXPECT_EQ(Runs, 2);
-    EXPECT_EQ(RowSeen, 1);
-    EXPECT_EQ(Second.height(), 13);
 }
 
 // Limits this process's address space to what it holds now and Extra more, until destroyed.

@@ -1,6 +1,5 @@
-// The Win32 controls behind the platform's classes, looked at through their own windows.
-#include "Application.h"
-#include "CodePage.h"
+// The Win32 controls behind the platform's classes, looked at through their own windows. What
+// every backend that draws shows of the list and the bar is the contract suite's (tests/contract).
 #include "Form.h"
 #include "GroupBox.h"
 #include "ListBox.h"
@@ -14,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::wstring RowText(HWND List, int Row)
-{
-    std::wstring Text(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-    Text.resize(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-    return Text;
-}
 
 std::wstring MenuText(HMENU Menu, UINT Position)
 {
@@ -36,76 +28,6 @@ RECT PlaceInForm(HWND Child)
     GetWindowRect(Child, &Place);
     MapWindowPoints(nullptr, GetParent(Child), reinterpret_cast<POINT*>(&Place), 2);
     return Place;
-}
-
-TEST(ListBox, EachByteIsOneCodePage1254CharacterAndARowEndsAtItsFirstZeroByte)
-{
-    TListBox List(nullptr);
-    std::string AllBytes;
-    for (int C = 1; C < 256; ++C)
-        AllBytes += static_cast<char>(C);
-    List.Add(AllBytes);
-    List.Add(std::string_view("cut\0here", 8));
-    const std::wstring Shown = RowText(TNativeAccess::Window(List), 0);
-    ASSERT_EQ(Shown.size(), 255u);
-    for (int C = 1; C < 256; ++C)
-        EXPECT_EQ(static_cast<char16_t>(Shown[static_cast<std::size_t>(C - 1)]),
-                  Cp1254Char(static_cast<unsigned char>(C)))
-            << C;
-    EXPECT_EQ(Shown[0xD0 - 1], L'\u011E') << "the Turkish G with breve";
-    EXPECT_EQ(Shown[0x80 - 1], L'\u20AC') << "the euro sign";
-    EXPECT_EQ(List.Item(0), AllBytes);
-    EXPECT_EQ(List.Item(1), "cut");
-    EXPECT_EQ(List.Count(), 2);
-}
-
-TEST(ListBox, ADoubleClickOnARowOrBelowTheRowsRunsTheHandler)
-{
-    TForm Form(nullptr);
-    TListBox List(nullptr);
-    List.SetParent(&Form);
-    List.SetBounds(4, 14, 295, 111);
-    Form.SetClientSize(306, 146);
-    Form.Show();
-    List.Add("first");
-    List.Add("second");
-    int Runs = 0;
-    int RowSeen = -2;
-    List.OnDblClick = [&](TObject*) {
-        ++Runs;
-        RowSeen = List.ItemIndex();
-    };
-    HWND Native = TNativeAccess::Window(List);
-    EXPECT_EQ(List.ItemIndex(), -1);
-
-    const auto DoubleClick = [&](int X, int Y) {
-        const LPARAM At = MAKELPARAM(X, Y);
-        SendMessageW(Native, WM_LBUTTONDOWN, MK_LBUTTON, At);
-        SendMessageW(Native, WM_LBUTTONUP, 0, At);
-        SendMessageW(Native, WM_LBUTTONDBLCLK, MK_LBUTTON, At);
-        SendMessageW(Native, WM_LBUTTONUP, 0, At);
-    };
-    DoubleClick(10, 100);
-    EXPECT_EQ(Runs, 1);
-    EXPECT_EQ(RowSeen, -1) << "below the rows nothing is selected";
-
-    RECT Second{};
-    SendMessageW(Native, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&Second));
-    EXPECT_EQ(Second.bottom - Second.top, 13);
-    DoubleClick(10, (Second.top + Second.bottom) / 2);
-    EXPECT_EQ(Runs, 2);
-    EXPECT_EQ(RowSeen, 1);
-}
-
-TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
-{
-    TListBox List(nullptr);
-    for (const char* Row : {"a", "b", "c"})
-        List.Add(Row);
-    List.SetItemIndex(0);
-    SendMessageW(TNativeAccess::Window(List), WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageW(TNativeAccess::Window(List), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(List.ItemIndex(), 2);
 }
 
 TEST(ProgressBar, TheCommonControlIsSmoothAndFollowsTheBar)
@@ -126,25 +48,6 @@ TEST(ProgressBar, TheCommonControlIsSmoothAndFollowsTheBar)
     Bar.SetPosition(0);
     EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 0);
     EXPECT_EQ(GetWindowTextLengthW(Native), 0);
-}
-
-TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
-{
-    TProgressBar Bar(nullptr);
-    Bar.SetBounds(0, 130, 305, 16);
-    HWND Native = TNativeAccess::Window(Bar);
-    RECT Client{};
-    GetClientRect(Native, &Client);
-    ASSERT_EQ(Client.right, 305);
-    Bar.SetMax(100000);
-    for (int Step = 1; Step <= 100000; ++Step) {
-        Bar.StepBy(1);
-        const auto Drawn = static_cast<long long>(SendMessageW(Native, PBM_GETPOS, 0, 0)) * 305 / 100000;
-        ASSERT_EQ(Drawn, static_cast<long long>(Step) * 305 / 100000) << Step;
-    }
-    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 100000) << "the full bar is shown";
-    Bar.SetPosition(0);
-    EXPECT_EQ(SendMessageW(Native, PBM_GETPOS, 0, 0), 0);
 }
 
 class MainWindow : public ::testing::Test {
@@ -287,34 +190,6 @@ TEST_F(MainWindow, TheWindowHasTheLorryAsItsIcon)
     EXPECT_EQ(Colour.bmWidth, 32);
     DeleteObject(Info.hbmColor);
     DeleteObject(Info.hbmMask);
-}
-
-TEST_F(MainWindow, RowsAHandlerAddsAreDrawnOnceItEnds)
-{
-    Window.Show();
-    HWND List = TNativeAccess::Window(*Window.List1);
-    SCROLLINFO During{sizeof(SCROLLINFO), SIF_RANGE};
-    Application->Dispatch(
-        [&](TObject*) {
-            for (int i = 0; i < 100; ++i)
-                Window.List1->Add("maps/e" + std::to_string(i) + ".bsp");
-            GetScrollInfo(List, SB_VERT, &During);
-        },
-        nullptr);
-    MSG Message;
-    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&Message);
-    SCROLLINFO After{sizeof(SCROLLINFO), SIF_RANGE};
-    GetScrollInfo(List, SB_VERT, &After);
-    EXPECT_EQ(After.nMax, 99);
-    EXPECT_LT(During.nMax, 99) << "the list was brought up to date under every row";
-    EXPECT_EQ(Window.List1->Count(), 100);
-}
-
-TEST_F(MainWindow, ARowOfTheListingShowsItsBytesThroughCodePage1254)
-{
-    Window.List1->Add("maps/\xD0\xFE.bsp");
-    EXPECT_EQ(RowText(TNativeAccess::Window(*Window.List1), 0), L"maps/\u011E\u015F.bsp");
 }
 
 } // namespace

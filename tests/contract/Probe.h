@@ -1,0 +1,42 @@
+#pragma once
+// What a backend that draws lets the contract suite see of its controls, and how the suite plays
+// the user on it. Each such backend implements this in a file of its own (qt/Probe.cpp,
+// win32/Probe.cpp); the suite itself sees nothing else of a toolkit.
+#include "ListBox.h"
+#include "ProgressBar.h"
+
+#include <string>
+#include <vector>
+
+namespace Probe {
+
+// Lets the message loop deliver what is waiting, as it does once a command has ended.
+void RunTheLoop();
+
+// The rows as the list shows them to the user now, one UTF-16 text per row.
+std::vector<std::u16string> ShownRows(const TListBox& List);
+// How many rows the list's view has taken in and drawn its scroll bar for.
+int RowsInView(const TListBox& List);
+
+// A row's top and height in the list's own area, in pixels.
+struct TRowPlace {
+    int Top = 0;
+    int Height = 0;
+};
+TRowPlace RowPlace(const TListBox& List, int Row);
+// A click of the left button at X, Y of the list's own area, then a double-click there, as the
+// mouse sends them.
+void ClickTwice(TListBox& List, int X, int Y);
+
+enum class TKey { Home, End, Up, Down, PageUp, PageDown };
+// The key pressed and released in the list, which has the focus.
+void Press(TListBox& List, TKey Key);
+// The row the list draws as the current one, or -1.
+int CurrentRow(const TListBox& List);
+
+// The filled part of the bar as a number of pixels out of Width.
+long long FilledPixels(const TProgressBar& Bar, int Width);
+// The bar shows a text, such as a percentage.
+bool ShowsText(const TProgressBar& Bar);
+
+} // namespace Probe

@@ -1,0 +1,85 @@
+// The contract suite's view of the Qt backend: the widgets behind the controls, real key and
+// mouse events.
+#include "Probe.h"
+
+#include "NativeAccess.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+QListView& View(const TListBox& List)
+{
+    return *static_cast<QListView*>(TNativeAccess::Widget(List));
+}
+
+QProgressBar& Native(const TProgressBar& Bar)
+{
+    return *static_cast<QProgressBar*>(TNativeAccess::Widget(Bar));
+}
+
+} // namespace
+
+namespace Probe {
+
+void RunTheLoop()
+{
+    QApplication::processEvents();
+}
+
+std::vector<std::u16string> ShownRows(const TListBox& List)
+{
+    const QAbstractItemModel& Model = *View(List).model();
+    std::vector<std::u16string> Rows;
+    for (int Row = 0; Row < Model.rowCount(); ++Row) {
+        const QString Text = Model.index(Row, 0).data().toString();
+        Rows.emplace_back(reinterpret_cast<const char16_t*>(Text.utf16()), static_cast<std::size_t>(Text.size()));
+    }
+    return Rows;
+}
+
+int RowsInView(const TListBox& List)
+{
+    return View(List).model()->rowCount();
+}
+
+TRowPlace RowPlace(const TListBox& List, int Row)
+{
+    const QRect Place = View(List).visualRect(View(List).model()->index(Row, 0));
+    return {Place.top(), Place.height()};
+}
+
+void ClickTwice(TListBox& List, int X, int Y)
+{
+    QWidget* Area = View(List).viewport();
+    QTest::mouseClick(Area, Qt::LeftButton, {}, QPoint(X, Y));
+    QTest::mouseDClick(Area, Qt::LeftButton, {}, QPoint(X, Y));
+}
+
+void Press(TListBox& List, TKey Key)
+{
+    const Qt::Key Keys[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    QTest::keyClick(&View(List), Keys[static_cast<int>(Key)]);
+}
+
+int CurrentRow(const TListBox& List)
+{
+    return View(List).currentIndex().row();
+}
+
+long long FilledPixels(const TProgressBar& Bar, int Width)
+{
+    const QProgressBar& Shown = Native(Bar);
+    const long long Range = static_cast<long long>(Shown.maximum()) - Shown.minimum();
+    return Range <= 0 ? 0 : (static_cast<long long>(Shown.value()) - Shown.minimum()) * Width / Range;
+}
+
+bool ShowsText(const TProgressBar& Bar)
+{
+    return Native(Bar).isTextVisible();
+}
+
+} // namespace Probe

@@ -1,0 +1,98 @@
+// The contract suite's view of the Win32 backend: the system's own controls, read through
+// their messages and driven by the mouse and key messages the system would send.
+#include "Probe.h"
+
+#include "Native.h"
+
+#include <commctrl.h>
+
+namespace {
+
+HWND Window(const TControl& Control)
+{
+    return TNativeAccess::Window(Control);
+}
+
+} // namespace
+
+namespace Probe {
+
+void RunTheLoop()
+{
+    MSG Message;
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&Message);
+        DispatchMessageW(&Message);
+    }
+}
+
+std::vector<std::u16string> ShownRows(const TListBox& List)
+{
+    HWND Native = Window(List);
+    std::vector<std::u16string> Rows;
+    const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
+    for (LRESULT Row = 0; Row < Count; ++Row) {
+        std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
+        Text.resize(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
+        Rows.emplace_back(Text.begin(), Text.end());
+    }
+    return Rows;
+}
+
+int RowsInView(const TListBox& List)
+{
+    SCROLLINFO Range{sizeof(SCROLLINFO), SIF_RANGE};
+    if (!GetScrollInfo(Window(List), SB_VERT, &Range))
+        return 0;
+    return Range.nMax - Range.nMin + 1;
+}
+
+TRowPlace RowPlace(const TListBox& List, int Row)
+{
+    RECT Place{};
+    SendMessageW(Window(List), LB_GETITEMRECT, static_cast<WPARAM>(Row), reinterpret_cast<LPARAM>(&Place));
+    return {Place.top, Place.bottom - Place.top};
+}
+
+void ClickTwice(TListBox& List, int X, int Y)
+{
+    HWND Native = Window(List);
+    const LPARAM At = MAKELPARAM(X, Y);
+    SendMessageW(Native, WM_LBUTTONDOWN, MK_LBUTTON, At);
+    SendMessageW(Native, WM_LBUTTONUP, 0, At);
+    SendMessageW(Native, WM_LBUTTONDBLCLK, MK_LBUTTON, At);
+    SendMessageW(Native, WM_LBUTTONUP, 0, At);
+}
+
+void Press(TListBox& List, TKey Key)
+{
+    const WPARAM Keys[] = {VK_HOME, VK_END, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT};
+    const WPARAM Code = Keys[static_cast<int>(Key)];
+    SendMessageW(Window(List), WM_KEYDOWN, Code, 1);
+    SendMessageW(Window(List), WM_KEYUP, Code, static_cast<LPARAM>(0xC0000001u));
+}
+
+int CurrentRow(const TListBox& List)
+{
+    // The row with the focus rectangle, which a single-selection list also selects.
+    const LRESULT Caret = SendMessageW(Window(List), LB_GETCARETINDEX, 0, 0);
+    return Caret == LB_ERR || SendMessageW(Window(List), LB_GETSEL, static_cast<WPARAM>(Caret), 0) <= 0
+               ? -1
+               : static_cast<int>(Caret);
+}
+
+long long FilledPixels(const TProgressBar& Bar, int Width)
+{
+    PBRANGE Range{};
+    SendMessageW(Window(Bar), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
+    const long long Span = static_cast<long long>(Range.iHigh) - Range.iLow;
+    const long long Done = static_cast<long long>(SendMessageW(Window(Bar), PBM_GETPOS, 0, 0)) - Range.iLow;
+    return Span <= 0 ? 0 : Done * Width / Span;
+}
+
+bool ShowsText(const TProgressBar& Bar)
+{
+    return GetWindowTextLengthW(Window(Bar)) != 0;
+}
+
+} // namespace Probe

@@ -2,7 +2,7 @@
 // mouse events.
 #include "Probe.h"
 
-#include "NativeAccess.h"
+#include "Native.h"
 
 #include <QApplication>
 #include <QListView>

@@ -43,9 +43,10 @@ void KeepToolkitRuntimeToThisProcess()
         return;
     }
     ::setenv("XDG_RUNTIME_DIR", RuntimeFolder, 1);
-    // exit() is also how the toolkit ends the process when the display goes away.
+    // exit() is also how the toolkit ends the process when the display goes away, unless a
+    // write to the display's broken connection comes first and raises SIGPIPE.
     std::atexit(RemoveRuntimeFolder);
-    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         struct sigaction Old {};
         ::sigaction(Signal, nullptr, &Old);
         if (Old.sa_handler != SIG_DFL)

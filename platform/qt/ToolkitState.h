@@ -4,7 +4,8 @@
 // the process.
 
 // Before the toolkit starts: a folder for the toolkit's per-session files when the session has
-// none (XDG_RUNTIME_DIR unset), removed when the process ends, by a signal that ends it too.
+// none (XDG_RUNTIME_DIR unset), removed when the process ends, by a signal that ends it too
+// (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE).
 void KeepToolkitRuntimeToThisProcess();
 // The file dialog's history, last folder and view would go to the user's settings: they are
 // pointed at a place where no file can be made, so nothing is read or written.

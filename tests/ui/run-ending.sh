@@ -88,7 +88,9 @@ wait "$app_pid" || status=$?
 app_pid=
 # Ended by the signal it was sent, or by its own exit; never by a crash.
 case $ending:$status in
-exit:0 | close:0 | term:143 | int:130 | hup:129 | display:1) ;;
+# The display's going is seen either by the toolkit, which exits, or by a write to its broken
+# connection (SIGPIPE).
+exit:0 | close:0 | term:143 | int:130 | hup:129 | display:1 | display:141) ;;
 *) echo "the ending '$ending' ended the program with status $status" >&2; cat "$ctl/program.log" >&2; exit 1 ;;
 esac
 

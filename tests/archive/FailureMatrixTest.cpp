@@ -148,6 +148,8 @@ TEST_P(FailureMatrix, TheUserSeesTheMessageAndLosesNothing)
     }
     EXPECT_TRUE(Outcome.ArchiveUnchanged);
     if (Row.Archive && !Row.BetweenCommands) {
+        // Read back by its owner, whatever the row let the commands do with it.
+        ASSERT_EQ(::chmod((Dir / "a.pak").c_str(), 0644), 0);
         EXPECT_EQ(ReadFile(Dir / "a.pak"), *Row.Archive);
     }
     EXPECT_TRUE(Outcome.NothingLeftOpen);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and holds it to the distribution's checkers: lintian with no error,
 # warning or informational tag (pedantic ones are shown), the desktop entry, the metainfo and its
-# screenshot, the manual page.
+# screenshot, the manual page; and builds it again from two clean clones in two other folders,
+# which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh lintian desktop-file-utils appstream man-db python3
@@ -68,4 +69,20 @@ if [ -s "$root/man-warnings" ] || ! grep -q '^ *vostrel - view and extract' <<<"
     exit 1
 fi
 echo "$(wc -l <<<"$page") lines, no formatter warning"
+
+echo "== the same bytes from two clean clones"
+work=$(mktemp -d "${TMPDIR:-/tmp}/vostrel-package.XXXXXX")
+trap 'rm -rf "$root" "$work"' EXIT
+sums=()
+for clone in "$work/one/vostrel" "$work/second/place/src"; do
+    mkdir -p "$(dirname "$clone")"
+    git clone -q --no-hardlinks "$PWD" "$clone"
+    (cd "$clone" && scripts/package.sh >/dev/null)
+    sums+=("$(sha256sum <"$(echo "$clone"/build/package/vostrel_*.deb)" | cut -d' ' -f1)")
+done
+if [ "${sums[0]}" != "${sums[1]}" ]; then
+    echo "the two builds differ: ${sums[0]}, ${sums[1]}" >&2
+    exit 1
+fi
+echo "$(basename "$deb"): ${sums[0]} (both builds)"
 echo "package checks passed"

@@ -45,9 +45,10 @@ public:
             std::exit(1);
         }
         if (!QApplication::instance()) {
-            KeepToolkitRuntimeToThisProcess();
+            LendTheToolkitARuntimeFolder();
             ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
             Toolkit_ = new QApplication(ToolkitArguments.Count, ToolkitArguments.Values);
+            TakeTheRuntimeFolderBack();
         }
         KeepToolkitSettingsOffTheDisk();
     }

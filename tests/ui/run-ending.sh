@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a window manager, ends it one way and
 # looks for anything it left on disk. Usage: run-ending.sh PROGRAM ENDING
-#   ENDING: exit (File > Exit), close (the window manager's Alt+F4), term, int, hup (signals),
-#           display (the X server goes away under it)
+#   ENDING: exit (File > Exit), close (the window manager's Alt+F4), term, int, hup, kill
+#           (signals), display (the X server goes away under it)
 # As root the whole run gets a /tmp of its own, so every file made anywhere under it is seen;
 # otherwise the program's TMPDIR and HOME are fresh folders and those are what is checked.
 set -euo pipefail
@@ -74,6 +74,7 @@ close) xdotool windowactivate --sync "$window" key alt+F4 ;;
 term) kill -TERM "$app_pid" ;;
 int) kill -INT "$app_pid" ;;
 hup) kill -HUP "$app_pid" ;;
+kill) kill -KILL "$app_pid" ;;
 display) kill -TERM "$xvfb_pid" ;;
 *) echo "unknown ending '$ending'" >&2; exit 2 ;;
 esac
@@ -90,7 +91,7 @@ app_pid=
 case $ending:$status in
 # The display's going is seen either by the toolkit, which exits, or by a write to its broken
 # connection (SIGPIPE).
-exit:0 | close:0 | term:143 | int:130 | hup:129 | display:1 | display:141) ;;
+exit:0 | close:0 | term:143 | int:130 | hup:129 | kill:137 | display:1 | display:141) ;;
 *) echo "the ending '$ending' ended the program with status $status" >&2; cat "$ctl/program.log" >&2; exit 1 ;;
 esac
 

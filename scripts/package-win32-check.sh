@@ -31,7 +31,7 @@ done
 exe=$one/stage/vostrel.exe
 file -b "$exe" | grep -q '^PE32 executable (GUI) Intel 80386' || fail "not a 32-bit GUI program: $(file -b "$exe")"
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
-! grep -vqE '^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32)\.dll$' <<<"$imports" ||
+! grep -vqE '^(kernel32|user32|gdi32|comctl32|comdlg32|uxtheme|msvcrt|advapi32|shell32)\.dll$' <<<"$imports" ||
   fail "vostrel.exe imports more than the system's DLLs:" $imports
 ! i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "debug sections are left in vostrel.exe"
 for text in ProductName Vostrel FileDescription ProductVersion "$version"; do

@@ -13,7 +13,7 @@ cmake --build --preset win32
 exe=build/win32/ui/vostrel.exe
 file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || { file "$exe"; echo "not a 32-bit GUI program" >&2; exit 1; }
 # The C++ run-time is linked in: the program imports Windows' own DLLs only.
-system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|uxtheme|msvcrt|advapi32|shell32)\.dll$'
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
 if echo "$imports" | grep -vqE "$system_dlls"; then
   echo "vostrel.exe imports more than the system's DLLs:" $imports >&2

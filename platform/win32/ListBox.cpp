@@ -60,7 +60,11 @@ public:
         SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
     }
 
-    void Clear() override { SendMessageW(Window_, LB_RESETCONTENT, 0, 0); }
+    void Clear() override
+    {
+        SendMessageW(Window_, LB_RESETCONTENT, 0, 0);
+        Rows_ = 0;
+    }
     bool Add(std::string_view Text) override
     {
         // A long listing would otherwise redraw the list and its scroll bar for every row.
@@ -69,12 +73,17 @@ public:
             Held_ = true;
         }
         // Room for as many rows again as the list holds: the list grows in steps that double.
-        const LRESULT Count = SendMessageW(Window_, LB_GETCOUNT, 0, 0);
-        if (Count >= 64 && (Count & (Count - 1)) == 0)
-            SendMessageW(Window_, LB_INITSTORAGE, static_cast<WPARAM>(Count), static_cast<LPARAM>(Count) * 16);
-        const std::wstring Row = Win32::FromRowBytes(UpToFirstZeroByte(Text));
-        const LRESULT At = SendMessageW(Window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row.c_str()));
-        return At != LB_ERR && At != LB_ERRSPACE;
+        if (Rows_ >= 64 && (Rows_ & (Rows_ - 1)) == 0)
+            Base(Window_, LB_INITSTORAGE, static_cast<WPARAM>(Rows_), static_cast<LPARAM>(Rows_) * 16);
+        // Straight to the system's list: a message sent passes the window system's dispatch and
+        // our procedure first, which under Wine costs more than the list's own work for a row.
+        Win32::FromRowBytes(UpToFirstZeroByte(Text), Row_);
+        const LRESULT At = Base(Window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row_.c_str()));
+        if (At == LB_ERR || At == LB_ERRSPACE)
+            return false;
+        // The list is unsorted: a row goes last.
+        Rows_ = At + 1;
+        return true;
     }
     int Count() const override { return static_cast<int>(SendMessageW(Window_, LB_GETCOUNT, 0, 0)); }
     std::string Item(int Index) const override
@@ -115,9 +124,13 @@ public:
             return Result;
         }
         case ShowHeldRows:
+            // The list sets its scroll bar as it draws again; with the window itself held
+            // meanwhile, the bar and the rows are drawn once, together, instead of the bar twice.
             Held_ = false;
+            DefWindowProcW(Window, WM_SETREDRAW, FALSE, 0);
             Base(Window, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(Window, nullptr, TRUE);
+            DefWindowProcW(Window, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             return 0;
         default:
             return Base(Window, Message, WParam, LParam);
@@ -126,6 +139,10 @@ public:
 
 private:
     int ItemHeight_ = 13;
+    // How many rows the list holds, as it said when the last one went in.
+    LRESULT Rows_ = 0;
+    // The row going in, its room kept from one row to the next.
+    std::wstring Row_;
     // Rows added since the list last drew; it draws again once the handler adding them returns.
     bool Held_ = false;
 };
@@ -147,12 +164,11 @@ std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox& Owner)
 
 namespace Win32 {
 
-std::wstring FromRowBytes(std::string_view Bytes)
+void FromRowBytes(std::string_view Bytes, std::wstring& Row)
 {
-    std::wstring Row(Bytes.size(), L'\0');
+    Row.resize(Bytes.size());
     for (std::size_t i = 0; i < Bytes.size(); ++i)
         Row[i] = static_cast<wchar_t>(Cp1254Char(static_cast<unsigned char>(Bytes[i])));
-    return Row;
 }
 
 std::string ToRowBytes(std::wstring_view Row)

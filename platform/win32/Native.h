@@ -90,8 +90,9 @@ void SetWindowTextBytes(HWND Window, const std::string& Text);
 // it is shown as it stands and takes no key; and back.
 std::string ShownAsWritten(std::string_view Text);
 std::string AsWritten(std::string_view Shown);
-// A row's bytes as the list shows them, one code page 1254 character per byte, and back.
-std::wstring FromRowBytes(std::string_view Bytes);
+// A row's bytes as the list shows them, one code page 1254 character per byte (into Row, whose
+// room is reused), and back.
+void FromRowBytes(std::string_view Bytes, std::wstring& Row);
 std::string ToRowBytes(std::wstring_view Row);
 // Our resource name of a picture ("glyph-open") as the name of the resource script's entry
 // ("GLYPH_OPEN").

@@ -3,6 +3,7 @@
 #include "Native.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 namespace {
 
@@ -11,6 +12,9 @@ public:
     explicit TWin32Bar(TProgressBar& Owner) : TWindowPeer(Owner)
     {
         Window_ = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
+        // The common controls the program was made for draw the bar plainly, as the system's
+        // classic look; Wine would give it the visual style all the same, at about 11 ms a paint.
+        SetWindowTheme(Window_, L" ", L" ");
     }
 
     // Asked only when the drawn bar changes; the common control draws no text and repaints itself

@@ -41,8 +41,9 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
     const DWORD Type = GetFileType(File);
     if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
         Fail(ERROR_ACCESS_DENIED);
-    BY_HANDLE_FILE_INFORMATION Info{};
-    Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandle(File, &Info) && Info.nNumberOfLinks > 0;
+    FILE_STANDARD_INFO Info{};
+    Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) &&
+                     Info.NumberOfLinks > 0;
     return Handle;
 }
 
@@ -130,14 +131,16 @@ bool SameFile(const THandle& One, const THandle& Other)
 
 // Opened without sharing deletion, the file cannot be removed by a Windows program while it is
 // written; under Wine a program of the host system can, and the count then falls to none.
+// The file's standard information holds the count without the volume's, which Wine asks
+// another process for.
 bool HasName(const THandle& File)
 {
     if (!File.Linked)
         return true;
-    BY_HANDLE_FILE_INFORMATION Info{};
-    if (!GetFileInformationByHandle(File.File, &Info))
+    FILE_STANDARD_INFO Info{};
+    if (!GetFileInformationByHandleEx(File.File, FileStandardInfo, &Info, sizeof Info))
         FailWithLastError();
-    return Info.nNumberOfLinks > 0;
+    return Info.NumberOfLinks > 0;
 }
 
 } // namespace SystemFile

@@ -29,7 +29,8 @@ void ListArchive(const std::string& PakPath, TListBox& List, TGroupBox& Frame, T
     const std::int32_t Count = EntryCount(Header);
     Bar.SetMax(Count);
     for (std::int32_t k = 1; k <= Count; ++k) {
-        List.Add(VisibleName(ReadPakEntry(Pak)));
+        const TPakEntry Entry = ReadPakEntry(Pak);
+        List.Add(VisibleName(Entry));
         Bar.StepBy(1);
     }
     Bar.SetPosition(0);

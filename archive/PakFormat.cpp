@@ -43,7 +43,7 @@ std::int32_t EntryCount(const TPakHeader& Header)
     return Header.DirLength / PakEntrySize;
 }
 
-std::string VisibleName(const TPakEntry& Entry)
+std::string_view VisibleName(const TPakEntry& Entry)
 {
-    return std::string(UpToFirstZeroByte({Entry.Name.data(), Entry.Name.size()}));
+    return UpToFirstZeroByte({Entry.Name.data(), Entry.Name.size()});
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr std::int32_t PakEntrySize = 64;
 constexpr std::int32_t PakNameSize = 56;
@@ -31,5 +32,6 @@ TPakEntry ReadPakEntry(TStrictFile& Pak);
 bool HasPakSignature(const TPakHeader& Header);
 // Directory length / 64, truncated toward zero; negative for a length of -64 or less.
 std::int32_t EntryCount(const TPakHeader& Header);
-// The name's bytes up to the first zero byte, all 56 when there is none.
-std::string VisibleName(const TPakEntry& Entry);
+// The name's bytes up to the first zero byte, all 56 when there is none: a view into Entry,
+// so that listing a row copies its name no more than the list itself does.
+std::string_view VisibleName(const TPakEntry& Entry);

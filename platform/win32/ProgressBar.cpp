@@ -12,8 +12,9 @@ public:
     explicit TWin32Bar(TProgressBar& Owner) : TWindowPeer(Owner)
     {
         Window_ = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
-        // The common controls the program was made for draw the bar plainly, as the system's
-        // classic look; Wine would give it the visual style all the same, at about 11 ms a paint.
+        // The program asks for the common controls from before visual styles (its manifest names
+        // no others), which draw the bar plainly; Wine would style it all the same, at about
+        // 11 ms a paint.
         SetWindowTheme(Window_, L" ", L" ");
     }
 

@@ -177,14 +177,17 @@ TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
 {
     TProgressBar Bar(nullptr);
     Bar.SetBounds(0, 130, 305, 16);
+    // A bar that draws an edge of its own has that much less to fill.
+    const int Width = Probe::BarWidth(Bar);
+    ASSERT_GT(Width, 300) << "the bar is about as wide as it was placed";
     Bar.SetMax(100000);
     for (int Step = 1; Step <= 100000; ++Step) {
         Bar.StepBy(1);
-        ASSERT_EQ(Probe::FilledPixels(Bar, 305), static_cast<long long>(Step) * 305 / 100000) << Step;
+        ASSERT_EQ(Probe::FilledPixels(Bar, Width), static_cast<long long>(Step) * Width / 100000) << Step;
     }
-    EXPECT_EQ(Probe::FilledPixels(Bar, 305), 305) << "the full bar is shown";
+    EXPECT_EQ(Probe::FilledPixels(Bar, Width), Width) << "the full bar is shown";
     Bar.SetPosition(0);
-    EXPECT_EQ(Probe::FilledPixels(Bar, 305), 0);
+    EXPECT_EQ(Probe::FilledPixels(Bar, Width), 0);
 }
 
 } // namespace

@@ -36,6 +36,8 @@ int CurrentRow(const TListBox& List);
 
 // The filled part of the bar as a number of pixels out of Width.
 long long FilledPixels(const TProgressBar& Bar, int Width);
+// How many pixels wide the bar's filled part can be: its width less the edge it draws.
+int BarWidth(const TProgressBar& Bar);
 // The bar shows a text, such as a percentage.
 bool ShowsText(const TProgressBar& Bar);
 

@@ -77,6 +77,11 @@ long long FilledPixels(const TProgressBar& Bar, int Width)
     return Range <= 0 ? 0 : (static_cast<long long>(Shown.value()) - Shown.minimum()) * Width / Range;
 }
 
+int BarWidth(const TProgressBar& Bar)
+{
+    return Native(Bar).width();
+}
+
 bool ShowsText(const TProgressBar& Bar)
 {
     return Native(Bar).isTextVisible();

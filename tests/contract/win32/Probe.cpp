@@ -90,6 +90,13 @@ long long FilledPixels(const TProgressBar& Bar, int Width)
     return Span <= 0 ? 0 : Done * Width / Span;
 }
 
+int BarWidth(const TProgressBar& Bar)
+{
+    RECT Client{};
+    GetClientRect(Window(Bar), &Client);
+    return Client.right;
+}
+
 bool ShowsText(const TProgressBar& Bar)
 {
     return GetWindowTextLengthW(Window(Bar)) != 0;

@@ -57,7 +57,8 @@ sys.path.insert(0, sys.argv[2])
 from make_seeds import archive
 work = sys.argv[1]
 long_name = b"progs/" + b"x" * 46 + b".mdl"
-entries = [(b"maps/start.bsp", b"first"), (b"gfx/\xd0\xfe.lmp", bytes(range(256)) * 300), (long_name, b"last")]
+entries = [(b"maps/start.bsp", b"first"), (b"gfx/\xd0\xfe.lmp", bytes(range(256)) * 300), (long_name, b"long"),
+           (b"W" * 56, b"last")]
 open(os.path.join(work, "R&F dir", "a.pak"), "wb").write(archive(entries))
 open(os.path.join(work, "short.pak"), "wb").write(b"PACK\0\0\0\0\0\0")
 open(os.path.join(work, "kept.bin"), "wb").write(b"kept as it was")
@@ -85,13 +86,18 @@ end_program() {
 hostile_cases() {
   step "a folder named with \"&\": the archive lists, Home and End select the ends"
   choose "$pak" alt+f o
-  expected=$'  maps/start.bsp\n  gfx/\xc4\x9e\xc5\x9f.lmp\n  progs/'"$(printf 'x%.0s' $(seq 46))"'.mdl'
+  expected=$'  maps/start.bsp\n  gfx/\xc4\x9e\xc5\x9f.lmp\n  progs/'"$(printf 'x%.0s' $(seq 46))"$'.mdl\n  '"$(printf 'W%.0s' $(seq 56))"
   [ "$(rows)" = "$expected" ] || fail "rows were: $(rows)"
+  step "a row wider than the list is cut at its edge, with no horizontal scroll bar"
+  edge=$(timeout 30 wine "$reader" edge 3 | tr -d '\r')
+  [ "$edge" = "scroll bar: no, text at the edge: yes" ] || fail "the widest row: $edge"
+  edge=$(timeout 30 wine "$reader" edge 0 | tr -d '\r')
+  [ "$edge" = "scroll bar: no, text at the edge: no" ] || fail "a short row: $edge"
   # Home first: with no row selected, Wine's list box takes any first move key to the top.
   keys Home
   [ "$(rows | sed -n 1p | cut -c1-2)" = "* " ] || fail "Home did not select the first row: $(rows)"
   keys End
-  [ "$(rows | sed -n 3p | cut -c1-2)" = "* " ] || fail "End did not select the last row: $(rows)"
+  [ "$(rows | sed -n 4p | cut -c1-2)" = "* " ] || fail "End did not select the last row: $(rows)"
   keys Home
   [ "$(rows | sed -n 1p | cut -c1-2)" = "* " ] || fail "Home did not select the first row"
 

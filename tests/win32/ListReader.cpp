@@ -2,10 +2,13 @@
 // program under Wine: the list is read through the system (LB_GETTEXT), as any other program
 // could read it. With "boxes", prints the title and text of each message box on the screen
 // instead, one a line, as "title: text"; with "place", the main window's place on the screen as
-// the system keeps it, "left,top".
+// the system keeps it, "left,top"; with "edge ROW", whether the list has a horizontal scroll
+// bar and whether the row's text, as the screen shows it, runs on to the right edge of the list
+// (a row cut there does; one that fits, or one cut short with an ellipsis, does not).
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -54,6 +57,32 @@ BOOL CALLBACK PrintBox(HWND Window, LPARAM)
     return TRUE;
 }
 
+// Reads the screen, not the list: what the user sees of the row. The middle of a row's height
+// lies above the baseline, where a letter cut at the edge leaves its strokes and the dots of an
+// ellipsis leave none.
+int PrintEdge(HWND List, int Row)
+{
+    const bool ScrollBar = (GetWindowLongW(List, GWL_STYLE) & WS_HSCROLL) != 0;
+    RECT Client{};
+    GetClientRect(List, &Client);
+    const int Height = static_cast<int>(SendMessageW(List, LB_GETITEMHEIGHT, 0, 0));
+    const int Top = (Row - static_cast<int>(SendMessageW(List, LB_GETTOPINDEX, 0, 0))) * Height;
+    POINT Origin{0, Top};
+    ClientToScreen(List, &Origin);
+    HDC Screen = GetDC(nullptr);
+    const auto Pixel = [&](int X, int Y) { return GetPixel(Screen, Origin.x + X, Origin.y + Y); };
+    // A row neither selected nor current shows on the window's colour; the last column is left
+    // out, where the current row's focus rectangle runs.
+    const COLORREF Background = GetSysColor(COLOR_WINDOW);
+    bool Ink = false;
+    for (int X = Client.right - 5; X < Client.right - 1; ++X)
+        for (int Y = Height / 4; Y <= Height / 2; ++Y)
+            Ink = Ink || Pixel(X, Y) != Background;
+    ReleaseDC(nullptr, Screen);
+    std::printf("scroll bar: %s, text at the edge: %s\n", ScrollBar ? "yes" : "no", Ink ? "yes" : "no");
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv)
@@ -76,6 +105,8 @@ int main(int Argc, char** Argv)
         std::fprintf(stderr, "no list found\n");
         return 1;
     }
+    if (Argc > 2 && std::string(Argv[1]) == "edge")
+        return PrintEdge(List, std::atoi(Argv[2]));
     const auto Count = SendMessageW(List, LB_GETCOUNT, 0, 0);
     const auto Selected = SendMessageW(List, LB_GETCURSEL, 0, 0);
     for (LRESULT Row = 0; Row < Count; ++Row) {

@@ -12,18 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh debootstrap
 out=$(realpath -m "${1:-$(mktemp -d)}")
 mkdir -p "$out"
-mirror=$(apt-get indextargets --format '$(CODENAME) $(REPO_URI)' | awk '$1 == "bookworm" { print $2; exit }')
-[ -n "$mirror" ] || { echo "apt's sources name no bookworm mirror" >&2; exit 1; }
-
-root=$(mktemp -d)
-chmod 755 "$root"
-mounted=()
-cleanup() {
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" || umount -l "${mounted[i]}"; done
-  # Never remove the tree while something is still mounted inside it.
-  if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
-}
-trap cleanup EXIT
+source scripts/debian-root.sh
 
 step() { echo "== $*"; }
 timed() { # LOG COMMAND...: runs it, keeps its output in LOG, prints how long it took

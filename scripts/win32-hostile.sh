@@ -3,7 +3,9 @@
 # folder named with "&", a FIFO through Z:\ as the archive and as the destination, a second
 # drive letter onto the archive, a read-only destination, a missing folder; that the window has
 # the keyboard focus after every box (the next key works at its first press); Home and End in
-# the list. First without a window manager, then under openbox, where the frame's place counts.
+# the list; a row wider than the list cut at its edge; the dialog's "All files" filter listing a
+# file with no extension. First without a window manager, then under openbox, where the frame's
+# place counts.
 # Runs inside scripts/with-wine.sh. Usage: scripts/win32-hostile.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -60,6 +62,8 @@ long_name = b"progs/" + b"x" * 46 + b".mdl"
 entries = [(b"maps/start.bsp", b"first"), (b"gfx/\xd0\xfe.lmp", bytes(range(256)) * 300), (long_name, b"long"),
            (b"W" * 56, b"last")]
 open(os.path.join(work, "R&F dir", "a.pak"), "wb").write(archive(entries))
+os.mkdir(os.path.join(work, "any"))
+open(os.path.join(work, "any", "noext"), "wb").write(archive([(b"all/files.bsp", b"seen")]))
 open(os.path.join(work, "short.pak"), "wb").write(b"PACK\0\0\0\0\0\0")
 open(os.path.join(work, "kept.bin"), "wb").write(b"kept as it was")
 PY
@@ -136,6 +140,16 @@ hostile_cases() {
   python3 -c 'import sys; sys.exit(open(sys.argv[1], "rb").read() != bytes(range(256)) * 300)' "$work/out.bin" ||
     fail "the extracted bytes differ"
   rm -f "$work/out.bin"
+
+  step "the \"All files\" filter lists a file with no extension, and it opens from the dialog's list"
+  opens_at_first_press Open alt+f o
+  xdotool type --delay 15 "$(winpath "Z:$work/any/")"
+  keys Return
+  # The filter's box, its second entry, then back past the name to the file list's first file.
+  keys alt+t Down
+  keys shift+Tab shift+Tab Home Return
+  for _ in $(seq 50); do [ "$(rows)" = "  all/files.bsp" ] && return 0; sleep 0.1; done
+  fail "the file with no extension was not opened from the list; rows: $(rows)"
 }
 
 # The window's place is the stored one as the system keeps it. Under a window manager Wine

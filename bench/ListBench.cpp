@@ -16,29 +16,36 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// One lseek and three reads per entry (56, 4, 4 bytes), timed in the process.
-int BareChild(char** Argv)
+// Three reads per entry (56, 4, 4 bytes), each at its position as the strict files read: in a
+// process with threads a read that moves the file's own position takes a lock on it each time.
+// Timed in a process of one thread, or (with "in-window") in the main window's process, where the
+// toolkit's threads make every system call dearer whatever the program does.
+int BareChild(int& Argc, char** Argv)
 {
     ::alarm(300);
     const std::string Pak = Argv[2];
     const std::int32_t Count = std::atoi(Argv[3]);
+    std::unique_ptr<TApplication> App;
+    if (Argc == 5 && std::string(Argv[4]) == "in-window")
+        App = OpenWindow(Argc, Argv);
     TChildReport Report;
     const double Wall0 = Now(), Cpu0 = CpuNow();
     const int Fd = ::open(Pak.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0 || ::lseek(Fd, DirectoryOffset(Count), SEEK_SET) != DirectoryOffset(Count))
+    if (Fd < 0)
         Die("cannot open " + Pak + SystemError());
     char Name[56];
     char Offset[4];
     char Size[4];
-    for (std::int32_t k = 0; k < Count; ++k)
-        if (::read(Fd, Name, 56) != 56 || ::read(Fd, Offset, 4) != 4 || ::read(Fd, Size, 4) != 4)
+    for (off_t At = DirectoryOffset(Count), End = At + off_t{64} * Count; At < End; At += 64)
+        if (::pread(Fd, Name, 56, At) != 56 || ::pread(Fd, Offset, 4, At + 56) != 4 ||
+            ::pread(Fd, Size, 4, At + 60) != 4)
             Die("short read in " + Pak);
     ::close(Fd);
     Report.Wall = Now() - Wall0;
     Report.Cpu = CpuNow() - Cpu0;
     Report.Rows = Count;
     SendReport(Report);
-    return 0;
+    std::_Exit(0);
 }
 
 // The main window shown and settled, then the first Open's listing of the archive (the frame's
@@ -116,10 +123,14 @@ int BenchList(const std::string& Dir, int Rounds)
         NameBytes /= Count;
 
         std::vector<double> WallRatio, CpuRatio, OurWall, BareWall, PerRow, Peak, ListPaints, BarPaints;
+        std::vector<double> AloneWall, AloneRatio, ThreadTax;
         for (int Round = 0; Round < Rounds; ++Round) {
-            TChildReport Ours, Bare;
+            TChildReport Ours, Bare, Alone;
             const auto RunOurs = [&] { Ours = RunChild({"list-child", Pak, std::to_string(Count)}); };
-            const auto RunBare = [&] { Bare = RunChild({"bare-child", Pak, std::to_string(Count)}); };
+            const auto RunBare = [&] {
+                Bare = RunChild({"bare-child", Pak, std::to_string(Count), "in-window"});
+                Alone = RunChild({"bare-child", Pak, std::to_string(Count)});
+            };
             if (Round % 2 == 0) {
                 RunOurs();
                 RunBare();
@@ -129,8 +140,11 @@ int BenchList(const std::string& Dir, int Rounds)
             }
             OurWall.push_back(Ours.Wall);
             BareWall.push_back(Bare.Wall);
+            AloneWall.push_back(Alone.Wall);
             WallRatio.push_back(Ours.Wall / Bare.Wall);
             CpuRatio.push_back(Ours.Cpu / Bare.Cpu);
+            AloneRatio.push_back(Ours.Wall / Alone.Wall);
+            ThreadTax.push_back(Bare.Wall / Alone.Wall);
             PerRow.push_back(double(Ours.PeakAfter - Ours.PeakBefore) * 1024 / Count);
             Peak.push_back(double(Ours.PeakAfter));
             ListPaints.push_back(Ours.ListPaints);
@@ -138,10 +152,14 @@ int BenchList(const std::string& Dir, int Rounds)
         }
         const double Wall = Median(WallRatio), Memory = Median(PerRow);
         Missed = Row("2", "first listing of " + Entries(Count) + " entries, rows painted: wall", Ms(Median(OurWall)),
-                     "bare reads " + Ms(Median(BareWall)), Ratio(Wall), Fmt("<= %.2fx", Budget(Count)),
+                     "bare reads in the window " + Ms(Median(BareWall)), Ratio(Wall), Fmt("<= %.2fx", Budget(Count)),
                      Wall <= Budget(Count)) ||
                  Missed;
         InfoRow("2", "the same: CPU", "-", "-", Ratio(Median(CpuRatio)));
+        InfoRow("2", "the same against the reads bare in a process of one thread", Ms(Median(OurWall)),
+                "bare reads alone " + Ms(Median(AloneWall)), Ratio(Median(AloneRatio)));
+        InfoRow("2", "the bare reads themselves: in the window against alone", Ms(Median(BareWall)),
+                Ms(Median(AloneWall)), Ratio(Median(ThreadTax)));
         InfoRow("2", "the same: the bar's paints while the handler ran", Fmt("%.0f", Median(BarPaints)),
                 Entries(Count) + " steps", "-");
         Missed = Row("2", "the same: peak RSS of the child; growth per row", Mib(Median(Peak)), "-",
@@ -150,7 +168,8 @@ int BenchList(const std::string& Dir, int Rounds)
                  Missed;
         Raw("2 " + Entries(Count) + " wall ratio per round", WallRatio, "%.3f");
         Raw("2 " + Entries(Count) + " listing wall ms", OurWall, "%.2f", 1e3);
-        Raw("2 " + Entries(Count) + " bare reads wall ms", BareWall, "%.2f", 1e3);
+        Raw("2 " + Entries(Count) + " bare reads in the window wall ms", BareWall, "%.2f", 1e3);
+        Raw("2 " + Entries(Count) + " bare reads alone wall ms", AloneWall, "%.2f", 1e3);
         Raw("2 " + Entries(Count) + " bytes per row", PerRow, "%.1f");
         Raw("2 " + Entries(Count) + " list paints while the handler ran", ListPaints, "%.0f");
         Raw("2 " + Entries(Count) + " bar paints while the handler ran", BarPaints, "%.0f");

@@ -10,7 +10,7 @@ int ExtractChild(int& Argc, char** Argv);
 // 2: the first listing in a fresh process, against the bare reads.
 int BenchList(const std::string& Dir, int Rounds);
 int ListChild(int& Argc, char** Argv);
-int BareChild(char** Argv);
+int BareChild(int& Argc, char** Argv);
 // One listing and nothing else, for the profiler.
 int ListOnce(int& Argc, char** Argv);
 // 3: a header that claims 33.5 million entries.

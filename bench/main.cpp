@@ -34,8 +34,8 @@ int main(int Argc, char** Argv)
         return ExtractChild(Argc, Argv);
     if (Mode == "list-child" && Argc == 4)
         return ListChild(Argc, Argv);
-    if (Mode == "bare-child" && Argc == 4)
-        return BareChild(Argv);
+    if (Mode == "bare-child" && (Argc == 4 || Argc == 5))
+        return BareChild(Argc, Argv);
     if (Mode == "claim-child" && Argc == 3)
         return ClaimChild(Argc, Argv);
     if (Argc < 3)

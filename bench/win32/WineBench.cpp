@@ -182,6 +182,7 @@ int List(int& Argc, char** Argv)
     HWND List = TNativeAccess::Window(*Form1->List1);
     const double Start = Now();
     ListInWindow(Pak);
+    const double Present = Now() - Start;
     // Once the queue is empty the held rows have been shown and the list has painted them.
     Pump();
     const double Took = Now() - Start;
@@ -193,7 +194,7 @@ int List(int& Argc, char** Argv)
     for (const int k : {0, 1, 9, Count - 1})
         if (Form1->List1->Item(k) != EntryName(k))
             Die("row " + std::to_string(k) + " is " + Form1->List1->Item(k));
-    PrintMs(Took);
+    std::printf("%.3f %.3f\n", Present * 1e3, Took * 1e3);
     std::fflush(stdout);
     std::_Exit(0); // the teardown is no part of the figure
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 struct TStrictFile::THandle {
@@ -44,6 +45,28 @@ constexpr int AccessDenied = 5;
 bool WouldWait(mode_t Mode)
 {
     return S_ISFIFO(Mode) || S_ISSOCK(Mode);
+}
+
+// Once the toolkit has started threads, the C library wraps each of its transfer calls in the
+// bookkeeping that lets another thread cancel this one, a few per cent of a listing's three calls
+// an entry; the program cancels no thread. Where the kernel takes a 64-bit position in one
+// argument, the transfers go to it directly.
+ssize_t ReadAt(int Fd, void* Buffer, size_t Size, std::int64_t At)
+{
+#if defined(__linux__) && defined(__LP64__)
+    return ::syscall(SYS_pread64, Fd, Buffer, Size, static_cast<off_t>(At));
+#else
+    return ::pread(Fd, Buffer, Size, static_cast<off_t>(At));
+#endif
+}
+
+ssize_t WriteAt(int Fd, const void* Buffer, size_t Size, std::int64_t At)
+{
+#if defined(__linux__) && defined(__LP64__)
+    return ::syscall(SYS_pwrite64, Fd, Buffer, Size, static_cast<off_t>(At));
+#else
+    return ::pwrite(Fd, Buffer, Size, static_cast<off_t>(At));
+#endif
 }
 
 // One call of Transfer(Positional), retried when a signal cut it short; the position moves past
@@ -110,7 +133,7 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Got = AtPosition(File, [&](bool Positional) {
-        return Positional ? ::pread(File.Fd, Buffer, Size, static_cast<off_t>(File.Position))
+        return Positional ? ReadAt(File.Fd, Buffer, Size, File.Position)
                           : ::read(File.Fd, Buffer, Size);
     });
     if (Got < 0) {
@@ -126,7 +149,7 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Put = AtPosition(File, [&](bool Positional) {
-        return Positional ? ::pwrite(File.Fd, Buffer, Size, static_cast<off_t>(File.Position))
+        return Positional ? WriteAt(File.Fd, Buffer, Size, File.Position)
                           : ::write(File.Fd, Buffer, Size);
     });
     if (Put < 0) {

@@ -32,6 +32,8 @@ public:
     TQtBar() : TWidgetPeer(new TSmoothBar)
     {
         Bar()->setTextVisible(false);
+        // Its paint covers every pixel, so what lies under it need not be painted first.
+        Bar()->setAttribute(Qt::WA_OpaquePaintEvent);
         // What a screen reader says before the bar's value.
         Bar()->setAccessibleName(QStringLiteral("Progress"));
     }

@@ -2,11 +2,12 @@
 // bench/run-win32.sh, which pairs the sides, takes the medians and judges them:
 //   generate DIR            the archives (the test suite's builder for the headers and directories)
 //   list PAK COUNT          the main window shown and settled, then the Open command's listing of
-//                           PAK through the handler runner, until the list has painted its rows
+//                           PAK through the handler runner: two times, when the handler has
+//                           returned with the last row present, and when the list has painted
 //   bare PAK COUNT          the same ReadFile calls with nothing else: the floor of the listing
 //   extract PAK DEST        PAK listed in the window, then entry 1 copied to DEST with the bar moving
 //   copy PAK DEST           entry 1's bytes copied with ReadFile/WriteFile of 64 KiB
-// A child prints its time in milliseconds and exits 0, or says what went wrong and exits 1.
+// A child prints its times in milliseconds and exits 0, or says what went wrong and exits 1.
 #include "Application.h"
 #include "Extraction.h"
 #include "Listing.h"

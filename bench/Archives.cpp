@@ -1,6 +1,7 @@
 #include "Archives.h"
 
 #include "Harness.h"
+#include "Noise.h"
 #include "PakBuilder.h"
 
 #include <algorithm>
@@ -106,12 +107,7 @@ void WriteExtractionArchive(const std::string& Path)
     std::vector<std::uint32_t> Chunk(1 << 18); // 1 MiB
     std::uint32_t State = 0x9e3779b9u;
     for (std::int32_t Written = 0; Written < BigSize; Written += 1 << 20) {
-        for (auto& Word : Chunk) {
-            State ^= State << 13;
-            State ^= State >> 17;
-            State ^= State << 5;
-            Word = State;
-        }
+        FillWithNoise(Chunk, State);
         Out.Put(Chunk.data(), 1 << 20);
     }
     Out.Put(Chunk.data(), SmallSize);

@@ -12,6 +12,7 @@
 #include "Extraction.h"
 #include "Listing.h"
 #include "Native.h"
+#include "Noise.h"
 #include "PakBuilder.h"
 #include "Unit1.h"
 
@@ -131,12 +132,7 @@ void WriteExtraction(const std::string& Path)
     std::vector<std::uint32_t> Chunk(1 << 18);
     std::uint32_t State = 0x2545F491u;
     for (std::int32_t Written = 0; Written < BigSize; Written += 1 << 20) {
-        for (auto& Word : Chunk) {
-            State ^= State << 13;
-            State ^= State >> 17;
-            State ^= State << 5;
-            Word = State;
-        }
+        FillWithNoise(Chunk, State);
         Out.Put(Chunk.data(), 1 << 20);
     }
     Out.Put(Chunk.data(), 1024);

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Form.h"
 #include "ListBox.h"
+#include "NumberedRows.h"
 #include "Probe.h"
 #include "ProgressBar.h"
 
@@ -32,14 +33,6 @@ struct TShownList {
     TForm Form{nullptr};
     TListBox List{nullptr};
 };
-
-std::vector<std::string> Numbered(int Count)
-{
-    std::vector<std::string> Rows;
-    for (int i = 0; i < Count; ++i)
-        Rows.push_back("row" + std::to_string(i));
-    return Rows;
-}
 
 TEST(ListBox, EachByteShowsAsOneCodePage1254CharacterAndARowEndsAtItsFirstZeroByte)
 {

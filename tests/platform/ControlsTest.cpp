@@ -3,6 +3,7 @@
 #include "ListBox.h"
 #include "MessageBoxes.h"
 #include "Native.h"
+#include "NumberedRows.h"
 #include "OpenDialog.h"
 #include "Process.h"
 #include "ProgressBar.h"
@@ -121,14 +122,6 @@ struct TShownList {
     ~TShownList() { NativeList(List).hide(); }
     TListBox List{nullptr};
 };
-
-std::vector<std::string> Numbered(int Count)
-{
-    std::vector<std::string> Rows;
-    for (int i = 0; i < Count; ++i)
-        Rows.push_back("row" + std::to_string(i));
-    return Rows;
-}
 
 // What the list shows of each row is the contract suite's; this is what a screen reader hears.
 TEST(ListBox, AScreenReaderHearsEachRowAsTheListShowsIt)

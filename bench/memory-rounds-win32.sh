@@ -28,5 +28,5 @@ awk '$1 == "ROUND" && $2 % 10 == 0 {
         printf "round %4d  private %6d  committed %6d  working set %6d  handles %3d  listed %3d  MRU keys %3d  GDI %d  USER %d  heap %5d\n",
             $2, $3, $4, $5, $6, $7, $8, $9, $10, $11 }
     $1 != "ROUND"' "$OUT"
-[ -s "$LOG" ] && cat "$LOG" >&2
+grep -v "^wine: " "$LOG" >&2 || true
 exit "$status"

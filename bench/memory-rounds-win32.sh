@@ -5,6 +5,7 @@
 # virtual display (scripts/with-wine.sh), then prints the figures every 10 rounds and, a line a
 # figure, round 10 against the last round with its verdict. A missed budget makes it exit 1.
 #   ROUNDS=100   rounds to run (the figures of each round stay in build/memory-rounds-win32/rounds.txt)
+#   JOBS=4       parallel compile jobs
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,7 +15,7 @@ export ROUNDS=${ROUNDS:-100}
 "$ROOT/scripts/setup-win32.sh" >/dev/null
 cmake -S "$ROOT" -B "$BUILD" -G Ninja --toolchain "$ROOT/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DVOSTREL_GUI=win32 >/dev/null
-built=$(cmake --build "$BUILD" --target win32_memory_rounds 2>&1) || { echo "$built" >&2; exit 1; }
+built=$(cmake --build "$BUILD" --target win32_memory_rounds -j "${JOBS:-4}" 2>&1) || { echo "$built" >&2; exit 1; }
 
 export EXE=$BUILD/tests/win32/win32_memory_rounds.exe LOG=$BUILD/stderr.log
 OUT=$BUILD/rounds.txt

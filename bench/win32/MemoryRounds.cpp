@@ -125,8 +125,8 @@ void CountListedHandles(TFigures& Into)
     NTSTATUS Status = 0;
     for (;;) {
         ULONG Needed = 0;
-        Status = NtQuerySystemInformation(SystemHandleInformation, Table.data(), static_cast<ULONG>(Table.size()),
-                                          &Needed);
+        Status =
+            NtQuerySystemInformation(SystemHandleInformation, Table.data(), static_cast<ULONG>(Table.size()), &Needed);
         if (Status != TooSmall || Table.size() >= (1u << 28))
             break;
         Table.resize(std::max<std::size_t>(Table.size() * 2, Needed));

@@ -175,7 +175,10 @@ timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev
 timeout 60 wineserver -w
 openbox >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
-trap 'kill $openbox_pid 2>/dev/null || true' EXIT
+# The cases that follow in the same prefix have no window manager: Wine's windows unmanaged again,
+# or every window they open waits for one.
+trap 'kill $openbox_pid 2>/dev/null || true
+  timeout 60 wine reg add "HKCU\Software\Wine\X11 Driver" /v Managed /d N /f >/dev/null 2>&1 || true' EXIT
 sleep 1
 run_program
 check_place

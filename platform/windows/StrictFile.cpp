@@ -9,11 +9,6 @@ struct TStrictFile::THandle {
     HANDLE File = INVALID_HANDLE_VALUE;
     // Some file systems count no links at all; only a count that fell to none means anything.
     bool Linked = false;
-    // A file on a disk is read and written at a position the handle keeps, each call naming it,
-    // so a transfer the system cuts short comes back to us as it is: without one, Wine continues
-    // it itself, and the continuing here would go untested. A device has no positions.
-    bool Positional = false;
-    std::int64_t Position = 0;
 };
 
 void TStrictFile::THandleCloser::operator()(THandle* Handle) const noexcept
@@ -46,7 +41,6 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
     const DWORD Type = GetFileType(File);
     if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
         Fail(ERROR_ACCESS_DENIED);
-    Handle->Positional = Type == FILE_TYPE_DISK;
     FILE_STANDARD_INFO Info{};
     Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) &&
                      Info.NumberOfLinks > 0;
@@ -74,47 +68,25 @@ TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
     return Open(Path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
 }
 
-namespace {
-
-// Where a positional transfer starts; none for a device. The system moves the handle's own
-// position past it as well, so Truncate finds the file where the last transfer left it.
-OVERLAPPED* At(THandle& File, OVERLAPPED& Place)
-{
-    if (!File.Positional)
-        return nullptr;
-    Place = OVERLAPPED{};
-    Place.Offset = static_cast<DWORD>(File.Position & 0xFFFFFFFF);
-    Place.OffsetHigh = static_cast<DWORD>(File.Position >> 32);
-    return &Place;
-}
-
-} // namespace
-
 std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     DWORD Got = 0;
-    OVERLAPPED Place;
-    if (!ReadFile(File.File, Buffer, static_cast<DWORD>(Count), &Got, At(File, Place))) {
+    if (!ReadFile(File.File, Buffer, static_cast<DWORD>(Count), &Got, nullptr)) {
         if (GetLastError() == ERROR_HANDLE_EOF)
             return 0;
         FailWithLastError();
     }
-    File.Position += Got;
     return static_cast<std::int32_t>(Got);
 }
 
 std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     DWORD Put = 0;
-    OVERLAPPED Place;
-    if (!WriteFile(File.File, Buffer, static_cast<DWORD>(Count), &Put, At(File, Place)))
+    if (!WriteFile(File.File, Buffer, static_cast<DWORD>(Count), &Put, nullptr))
         FailWithLastError();
-    File.Position += Put;
     return static_cast<std::int32_t>(Put);
 }
 
-// The system still judges each seek, so every kind of file accepts and refuses the positions it
-// always did.
 void SeekTo(THandle& File, std::int64_t Position)
 {
     LONG High = static_cast<LONG>(Position >> 32);
@@ -123,7 +95,6 @@ void SeekTo(THandle& File, std::int64_t Position)
             INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR)
         FailWithLastError();
-    File.Position = Position;
 }
 
 void Truncate(THandle& File)

@@ -17,6 +17,7 @@
 //
 //   win32_memory_rounds [ROUNDS]   (100 unless given; at least 11)
 #include "Application.h"
+#include "MessagePump.h"
 #include "Native.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
@@ -165,15 +166,6 @@ TFigures Measure()
     Now[UserObjects] = GetGuiResources(Self, GR_USEROBJECTS);
     Now[Heap] = HeapInUseKiB();
     return Now;
-}
-
-void Pump()
-{
-    MSG Message;
-    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
-    }
 }
 
 // The item's command reaches the window through the queue, as from the menu bar, and its handler

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "Extraction.h"
 #include "Listing.h"
+#include "MessagePump.h"
 #include "Native.h"
 #include "Noise.h"
 #include "PakBuilder.h"
@@ -136,15 +137,6 @@ void WriteExtraction(const std::string& Path)
         Out.Put(Chunk.data(), 1 << 20);
     }
     Out.Put(Chunk.data(), 1024);
-}
-
-void Pump()
-{
-    MSG Message;
-    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
-    }
 }
 
 // The program's main window, shown and settled, as a user finds it before the Open command.

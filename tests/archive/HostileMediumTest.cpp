@@ -1,5 +1,6 @@
 // Files served by a FUSE server of the tests: transfers cut short as a network file system may
 // cut them, and a medium that fails with errors of its own.
+#include "HostileMedium.h"
 #include "Application.h"
 #include "CaseName.h"
 #include "Exceptions.h"
@@ -23,22 +24,7 @@ namespace {
 
 constexpr int Most = 40'000;
 
-std::string Pattern(std::size_t Size)
-{
-    std::string Bytes(Size, '\0');
-    for (std::size_t i = 0; i < Size; ++i)
-        Bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xff);
-    return Bytes;
-}
-
-const std::string Entry = Pattern(196'708);
-
-TTestPak Pak()
-{
-    TTestPak Pak;
-    Pak.Entries = {{"sound/ambience/wind2.wav", Entry}, {"end", "x"}};
-    return Pak;
-}
+const std::string& Entry = FailingEntry();
 
 // The entry's data, as the server sees offsets.
 constexpr std::int64_t EntryAt = 12;
@@ -52,7 +38,7 @@ struct TServed {
     {
         ::mkdir((Dir / "source").c_str(), 0755);
         ::mkdir((Dir / "served").c_str(), 0755);
-        WriteFile(Dir / "source/a.pak", Pak().Bytes());
+        WriteFile(Dir / "source/a.pak", FailingMediumPak().Bytes());
         std::vector<std::string> Command = {VOSTREL_TEST_FS};
         Command.insert(Command.end(), Options.begin(), Options.end());
         Command.push_back(Dir / "source");
@@ -101,10 +87,11 @@ TEST(ShortTransfers, ADestinationStoringAtMost40000BytesAWriteGetsEveryByte)
     TServed Served({"--most=" + std::to_string(Most)});
     MOUNT_OR_SKIP(Served.Mounted);
     const auto& Dir = Served.Dir;
-    WriteFile(Dir / "a.pak", Pak().Bytes());
+    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
     TProgressBar Bar(nullptr);
-    EXPECT_EQ(Seen([&] { ExtractEntry(Dir / "a.pak", 1, Pak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        Seen([&] { ExtractEntry(Dir / "a.pak", 1, FailingMediumPak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
+        std::vector<std::string>{});
     EXPECT_EQ(ReadFile(Dir / "source/out.wav"), Entry);
 }
 
@@ -125,24 +112,14 @@ const TMediumFault MediumFaults[] = {
     {"EHOSTDOWN", EHOSTDOWN, "I/O error 1256."},
 };
 
-// The program's own texts for the errors it names, as the error box shows them.
-std::set<std::string> TextsForOtherErrors()
-{
-    std::set<std::string> Texts = {"Reading Error!", "Error in PAK File!",
-                                   "Cannot extract a file over its own archive: choose another destination."};
-    for (const int Code : {2, 3, 4, 5, 32, 100, 101, 103, 112, 131})
-        Texts.insert(InOutErrorMessage(Code) + ".");
-    return Texts;
-}
-
 class FailingMedium : public ::testing::TestWithParam<TMediumFault> {};
 
 TEST_P(FailingMedium, ShowsAMessageOfItsOwn)
 {
     const auto& Fault = GetParam();
     const auto End = EntryAt + static_cast<std::int64_t>(Entry.size());
-    TServed Served({"--most=" + std::to_string(Most),
-                    "--fail=" + std::to_string(Fault.Errno) + ":" + std::to_string(EntryAt) + ":" + std::to_string(End)});
+    TServed Served({"--most=" + std::to_string(Most), "--fail=" + std::to_string(Fault.Errno) + ":" +
+                                                          std::to_string(EntryAt) + ":" + std::to_string(End)});
     MOUNT_OR_SKIP(Served.Mounted);
     const auto& Dir = Served.Dir;
 

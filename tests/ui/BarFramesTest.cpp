@@ -2,6 +2,7 @@
 // while its filled part moves; once the command ends, or fails into the error box, the window
 // shows exactly where it stands.
 #include "FrameClock.h"
+#include "HostileMedium.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
 #include "Window.h"
@@ -193,19 +194,8 @@ TEST_F(BarFrames, TheErrorBoxAndTheEndOfTheCommandShowTheBarWhereTheCommandLeftI
 // A medium that takes about 30 ms for each piece of 64 KiB: a copy of 2 s.
 TEST_F(BarFrames, ACopyFromASlowMediumMovesTheBarAsItGoes)
 {
-    constexpr int Pieces = 65;
-    std::string Data(Pieces * 65536, '\0');
-    for (std::size_t i = 0; i < Data.size(); ++i)
-        Data[i] = static_cast<char>(i * 7 + i / 65536);
-    // 64 entries, so the bar's Max is 64 and each of the copy's 64 passes is one step of it.
-    TTestPak Pak;
-    Pak.Entries.push_back({"maps/slow.bsp", Data});
-    for (int i = 1; i < 64; ++i) {
-        // Built in two steps: GCC 12 at -O3 warns wrongly about "e" + std::to_string(i).
-        std::string Name = "e";
-        Name += std::to_string(i);
-        Pak.Entries.push_back({Name, ""});
-    }
+    const std::string Data = SlowCopyData();
+    const TTestPak Pak = SlowCopyPak(Data);
     ASSERT_EQ(::mkdir((Dir / "source").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((Dir / "served").c_str(), 0755), 0);
     WriteFile(Dir / "source/slow.pak", Pak.Bytes());

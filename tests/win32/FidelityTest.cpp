@@ -8,6 +8,7 @@
 #include "GroupBox.h"
 #include "ListBox.h"
 #include "MessageBoxes.h"
+#include "MessagePump.h"
 #include "Native.h"
 #include "StrictFile.h"
 #include "Unit1.h"
@@ -21,15 +22,6 @@
 #include <thread>
 
 namespace {
-
-void Pump()
-{
-    MSG Message;
-    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
-    }
-}
 
 // Runs Body on a thread of its own while this thread keeps answering the messages sent to its
 // windows, as the program's loop does while another program reads them.

@@ -2,6 +2,7 @@
 // short, a medium that fails with errors of its own, and one that answers slowly. CTest mounts
 // the served folders before this suite and unmounts them after it (served-media.sh); each
 // folder NAME shows the files of NAME.source beside it.
+#include "HostileMedium.h"
 #include "Application.h"
 #include "CaseName.h"
 #include "Exceptions.h"
@@ -53,23 +54,8 @@ TMedia Media()
         GTEST_SKIP() << Media_.Missing;                                                                                \
     const std::string Root = Media_.Root
 
-std::string Pattern(std::size_t Size)
-{
-    std::string Bytes(Size, '\0');
-    for (std::size_t i = 0; i < Size; ++i)
-        Bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xff);
-    return Bytes;
-}
-
 // served-media.sh fails the bytes of this entry, from byte 12, on the failing media.
-const std::string Entry = Pattern(196'708);
-
-std::string Pak()
-{
-    TTestPak Pak;
-    Pak.Entries = {{"sound/ambience/wind2.wav", Entry}, {"end", "x"}};
-    return Pak.Bytes();
-}
+const std::string& Entry = FailingEntry();
 
 const std::vector<std::string> PakRows = {"sound/ambience/wind2.wav", "end"};
 
@@ -132,7 +118,7 @@ using ShortTransfers = ServedMedium;
 TEST_F(ShortTransfers, AnArchiveServedAtMost3BytesAReadListsEveryRowAndExtractsByteForByte)
 {
     MEDIA_OR_SKIP(Root);
-    WriteFile(Root + "\\short.source\\a.pak", Pak());
+    WriteFile(Root + "\\short.source\\a.pak", FailingMediumPak().Bytes());
     const std::string Served = Root + "\\short\\a.pak";
 
     Open(Served);
@@ -148,7 +134,7 @@ TEST_F(ShortTransfers, AnArchiveServedAtMost3BytesAReadListsEveryRowAndExtractsB
 TEST_F(ShortTransfers, ADestinationStoringAtMost3BytesAWriteGetsEveryByte)
 {
     MEDIA_OR_SKIP(Root);
-    WriteFile(Dir / "a.pak", Pak());
+    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
 
     Open(Dir / "a.pak");
     ASSERT_EQ(ShownRows(*Window.List1), PakRows);
@@ -178,18 +164,6 @@ const TMediumFault MediumFaults[] = {
     {"EHOSTDOWN", "ehostdown", "I/O error 31."},
 };
 
-// The program's own texts for the errors it names, as the error box shows them.
-std::set<std::string> TextsForOtherErrors()
-{
-    std::set<std::string> Texts = {"Reading Error!", "Error in PAK File!",
-                                   "Cannot extract a file over its own archive: choose another destination.",
-                                   "The archive has changed since it was listed: open it again.",
-                                   "The destination was removed while it was written: nothing was saved."};
-    for (const int Code : {2, 3, 4, 5, 32, 100, 101, 103, 112, 131})
-        Texts.insert(InOutErrorMessage(Code) + ".");
-    return Texts;
-}
-
 class FailingMedium : public ServedMedium, public ::testing::WithParamInterface<TMediumFault> {};
 
 TEST_P(FailingMedium, ShowsAMessageOfItsOwnAndLeavesTheDestinationEmpty)
@@ -197,7 +171,7 @@ TEST_P(FailingMedium, ShowsAMessageOfItsOwnAndLeavesTheDestinationEmpty)
     const TMediumFault& Fault = GetParam();
     MEDIA_OR_SKIP(Root);
     const std::string Source = Root + "\\" + Fault.Served + ".source\\a.pak";
-    WriteFile(Source, Pak());
+    WriteFile(Source, FailingMediumPak().Bytes());
 
     // The header and the directory lie outside the failing bytes.
     Open(Root + "\\" + Fault.Served + "\\a.pak");
@@ -210,7 +184,7 @@ TEST_P(FailingMedium, ShowsAMessageOfItsOwnAndLeavesTheDestinationEmpty)
     EXPECT_EQ(User.Boxes()[0].Title, Application->Title());
     ASSERT_TRUE(FileExists(Dir / "out.wav"));
     EXPECT_EQ(ReadFile(Dir / "out.wav"), "");
-    EXPECT_TRUE(SameBytes(ReadFile(Source), Pak())) << "the archive was changed";
+    EXPECT_TRUE(SameBytes(ReadFile(Source), FailingMediumPak().Bytes())) << "the archive was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, FailingMedium, ::testing::ValuesIn(MediumFaults),
@@ -271,19 +245,8 @@ TEST_F(SlowMedium, ACopyFromASlowMediumMovesTheSystemsBarAsItGoes)
 {
     MEDIA_OR_SKIP(Root);
     // served-media.sh slows the reads of these 65 pieces, from byte 12.
-    constexpr int Pieces = 65;
-    std::string Data(Pieces * 65536, '\0');
-    for (std::size_t i = 0; i < Data.size(); ++i)
-        Data[i] = static_cast<char>(i * 7 + i / 65536);
-    // 64 entries, so the bar's Max is 64 and each of the copy's 64 passes is one step of it.
-    TTestPak Pak;
-    Pak.Entries.push_back({"maps/slow.bsp", Data});
-    for (int i = 1; i < 64; ++i) {
-        // Built in two steps: GCC 12 at -O3 warns wrongly about "e" + std::to_string(i).
-        std::string Name = "e";
-        Name += std::to_string(i);
-        Pak.Entries.push_back({Name, ""});
-    }
+    const std::string Data = SlowCopyData();
+    const TTestPak Pak = SlowCopyPak(Data);
     WriteFile(Root + "\\slow.source\\slow.pak", Pak.Bytes());
 
     Open(Root + "\\slow\\slow.pak");

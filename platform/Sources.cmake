@@ -20,7 +20,7 @@ set(vostrel_core_sources
 # Strict files on each system's own calls: the handle, the error codes, the same-file check
 # (core/SystemFile.h is what each provides).
 set(vostrel_posix_sources posix/SameFile.cpp posix/StrictFile.cpp posix/SystemErrors.cpp)
-set(vostrel_windows_sources windows/StrictFile.cpp)
+set(vostrel_windows_sources windows/StrictFile.cpp windows/WideText.cpp)
 set(vostrel_headless_sources
   headless/Application.cpp
   headless/Control.cpp

@@ -2,6 +2,7 @@
 
 #include "Form.h"
 #include "Native.h"
+#include "WideText.h"
 
 #include <commctrl.h>
 
@@ -18,9 +19,16 @@ public:
 
     std::string ExecutablePath() const override
     {
-        char Path[MAX_PATH] = {};
-        const DWORD Length = GetModuleFileNameA(nullptr, Path, sizeof Path);
-        return std::string(Path, Length);
+        // The title is made from it; a longer path than the room fills it and is tried again.
+        std::wstring Path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+            if (Length < Path.size()) {
+                Path.resize(Length);
+                return WideToUtf8(Path);
+            }
+            Path.resize(Path.size() * 2);
+        }
     }
 
     void Run(TForm& MainForm) override

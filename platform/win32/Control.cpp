@@ -1,6 +1,6 @@
 #include "Form.h"
 #include "Native.h"
-
+#include "WideText.h"
 
 namespace {
 
@@ -60,14 +60,14 @@ HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* S
 
 std::string WindowText(HWND Window)
 {
-    std::string Text(static_cast<std::size_t>(GetWindowTextLengthA(Window)) + 1, '\0');
-    Text.resize(static_cast<std::size_t>(GetWindowTextA(Window, Text.data(), static_cast<int>(Text.size()))));
-    return Text;
+    std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+    return WideToUtf8(Text);
 }
 
-void SetWindowTextBytes(HWND Window, const std::string& Text)
+void SetWindowTextUtf8(HWND Window, const std::string& Text)
 {
-    SetWindowTextA(Window, Text.c_str());
+    SetWindowTextW(Window, Utf8ToWide(Text).c_str());
 }
 
 std::string ShownAsWritten(std::string_view Text)

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Menu.h"
 #include "Native.h"
+#include "WideText.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ public:
 
     // A form's place is on the screen; its size follows its client area.
     void SetBounds(const TBounds&) override { Win32::PlaceWindow(Owner_); }
-    void SetCaption(const std::string& Caption) override { Win32::SetWindowTextBytes(Window_, Caption); }
+    void SetCaption(const std::string& Caption) override { Win32::SetWindowTextUtf8(Window_, Caption); }
     void SetClientSize(int Width, int Height) override
     {
         ClientWidth_ = Width;
@@ -158,19 +159,10 @@ BOOL CALLBACK SetFontOf(HWND Child, LPARAM Font)
     return TRUE;
 }
 
-std::wstring Widened(std::string_view Text)
-{
-    std::wstring Wide(Text.size(), L'\0');
-    const int Length = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(),
-                                           static_cast<int>(Wide.size()));
-    Wide.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
-    return Wide;
-}
-
 void TWin32Form::SetFont(const std::string& Name, int Height)
 {
     if (!Name.empty())
-        FontName_ = Widened(Name);
+        FontName_ = Utf8ToWide(Name);
     if (Height > 0)
         FontHeight_ = Height;
     HFONT Old = Font_;

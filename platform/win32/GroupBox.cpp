@@ -19,11 +19,11 @@ public:
         // A folder's "&" is part of the path, no access key.
         const std::string Shown = Win32::ShownAsWritten(Caption);
         if ((GetWindowLongW(Window_, GWL_STYLE) & WS_VISIBLE) == 0) {
-            Win32::SetWindowTextBytes(Window_, Shown);
+            Win32::SetWindowTextUtf8(Window_, Shown);
             return;
         }
         SendMessageW(Window_, WM_SETREDRAW, FALSE, 0);
-        Win32::SetWindowTextBytes(Window_, Shown);
+        Win32::SetWindowTextUtf8(Window_, Shown);
         SendMessageW(Window_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Window_, nullptr, TRUE);
     }

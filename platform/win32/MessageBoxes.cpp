@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "Native.h"
+#include "WideText.h"
 
 namespace Win32 {
 
@@ -8,7 +9,8 @@ int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Sty
 {
     HWND Active = GetActiveWindow();
     HWND Focus = GetFocus();
-    const int Answer = MessageBoxA(nullptr, Text.c_str(), Title.c_str(), Style | MB_TASKMODAL);
+    // The title is the executable's name, which may be outside the ANSI code page.
+    const int Answer = MessageBoxW(nullptr, Utf8ToWide(Text).c_str(), Utf8ToWide(Title).c_str(), Style | MB_TASKMODAL);
     if (Active && IsWindow(Active) && IsWindowVisible(Active)) {
         SetForegroundWindow(Active);
         SetActiveWindow(Active);

@@ -83,9 +83,9 @@ TState* Attached(HWND Window, UINT Message, LPARAM LParam)
     }
     return StateOf<TState>(Window);
 }
-// The window's text and back, in the system's ANSI code page as the program's paths are.
+// The window's text and back, in UTF-8 as the program's paths are: a caption may show one.
 std::string WindowText(HWND Window);
-void SetWindowTextBytes(HWND Window, const std::string& Text);
+void SetWindowTextUtf8(HWND Window, const std::string& Text);
 // A control's text that the system would read "&" in as an access key, each "&" doubled so that
 // it is shown as it stands and takes no key; and back.
 std::string ShownAsWritten(std::string_view Text);

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Form.h"
 #include "Native.h"
+#include "WideText.h"
 
 #include <commdlg.h>
 
@@ -11,11 +12,11 @@
 namespace {
 
 // "Text|pattern|Text|pattern" as the system's dialog takes it: zero-separated, two zeros last.
-std::string SystemFilter(const std::string& Filter)
+std::wstring SystemFilter(const std::string& Filter)
 {
-    std::string Result = Filter;
-    std::replace(Result.begin(), Result.end(), '|', '\0');
-    Result.append(2, '\0');
+    std::wstring Result = Utf8ToWide(Filter);
+    std::replace(Result.begin(), Result.end(), L'|', L'\0');
+    Result.append(2, L'\0');
     return Result;
 }
 
@@ -30,24 +31,26 @@ class TWin32Dialog final : public TOpenDialogPeer {
 public:
     std::optional<TDialogAnswer> Execute(const TOpenDialog& Settings) override
     {
-        char Name[MAX_PATH] = {};
-        Settings.FileName.copy(Name, sizeof Name - 1);
-        const std::string Filters = SystemFilter(Settings.Filter);
+        // The wide dialog, so that the name comes back as the user wrote it.
+        wchar_t Name[MAX_PATH] = {};
+        Utf8ToWide(Settings.FileName).copy(Name, MAX_PATH - 1);
+        const std::wstring Filters = SystemFilter(Settings.Filter);
+        const std::wstring InitialDir = Utf8ToWide(Settings.InitialDir);
 
-        OPENFILENAMEA Dialog{};
+        OPENFILENAMEW Dialog{};
         Dialog.lStructSize = sizeof Dialog;
         Dialog.hwndOwner = DialogOwner();
         Dialog.lpstrFilter = Settings.Filter.empty() ? nullptr : Filters.c_str();
         Dialog.nFilterIndex = static_cast<DWORD>(std::max(Settings.FilterIndex, 1));
         Dialog.lpstrFile = Name;
-        Dialog.nMaxFile = sizeof Name;
-        Dialog.lpstrInitialDir = Settings.InitialDir.empty() ? nullptr : Settings.InitialDir.c_str();
+        Dialog.nMaxFile = MAX_PATH;
+        Dialog.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
         // The class library's default options: no read-only box, resizable, and nothing checked or
         // asked about the name; a missing starting folder is the system's to replace.
         Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-        if (!GetOpenFileNameA(&Dialog))
+        if (!GetOpenFileNameW(&Dialog))
             return std::nullopt;
-        return TDialogAnswer{Name, static_cast<int>(Dialog.nFilterIndex)};
+        return TDialogAnswer{WideToUtf8(Name), static_cast<int>(Dialog.nFilterIndex)};
     }
 };
 

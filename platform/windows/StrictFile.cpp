@@ -2,6 +2,7 @@
 // program's messages are written for, so every failure passes GetLastError on unchanged.
 #include "Exceptions.h"
 #include "SystemFile.h"
+#include "WideText.h"
 
 #include <windows.h>
 
@@ -32,8 +33,8 @@ namespace {
 
 TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Disposition)
 {
-    const HANDLE File = CreateFileA(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, Disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE)
         FailWithLastError();
     TStrictFile::THandlePtr Handle(new TStrictFile::THandle{File});
@@ -61,7 +62,7 @@ TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
     // A read-only file is refused, and so is a hidden or system one, as creating over it with
     // normal attributes is refused by the system; asked first, since an administrator's handle
     // (root under Wine) may write it all the same.
-    const DWORD Attributes = GetFileAttributesA(Path.c_str());
+    const DWORD Attributes = GetFileAttributesW(Utf8ToWide(Path).c_str());
     constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY) && (Attributes & Kept))
         Fail(ERROR_ACCESS_DENIED);

@@ -9,6 +9,30 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// On Windows a test's paths are UTF-8, as the program's are; elsewhere the bytes as they are.
+fs::path Native(const std::string& Path)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(Path.begin(), Path.end()));
+#else
+    return Path;
+#endif
+}
+
+std::string FromNative(const fs::path& Path)
+{
+#ifdef _WIN32
+    const std::u8string Text = Path.u8string();
+    return std::string(Text.begin(), Text.end());
+#else
+    return Path.string();
+#endif
+}
+
+} // namespace
+
 TScratchDir::TScratchDir()
 {
     std::random_device Seed;
@@ -16,10 +40,11 @@ TScratchDir::TScratchDir()
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
         const fs::path Folder = fs::temp_directory_path() / ("vostrel-test-" + std::to_string(Seed()));
         if (fs::create_directory(Folder, Failed)) {
-            Path_ = Folder.string();
+            Path_ = FromNative(Folder);
             // An unprivileged child must be able to reach the files its test made.
-            fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec,
+            fs::permissions(Folder,
+                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec,
                             Failed);
             return;
         }
@@ -38,11 +63,11 @@ TScratchDir::~TScratchDir()
         if (Type == fs::file_type::regular || Type == fs::file_type::directory)
             fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, Ignored);
     };
-    Writable(Path_);
-    for (auto Entry = fs::recursive_directory_iterator(Path_, Ignored); Entry != fs::recursive_directory_iterator();
-         Entry.increment(Ignored))
+    Writable(Native(Path_));
+    for (auto Entry = fs::recursive_directory_iterator(Native(Path_), Ignored);
+         Entry != fs::recursive_directory_iterator(); Entry.increment(Ignored))
         Writable(Entry->path());
-    fs::remove_all(Path_, Ignored);
+    fs::remove_all(Native(Path_), Ignored);
 }
 
 std::string TScratchDir::operator/(const std::string& Name) const
@@ -60,7 +85,7 @@ std::string TScratchDir::operator/(const std::string& Name) const
 
 void WriteFile(const std::string& Path, const std::string& Bytes)
 {
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    std::ofstream Out(Native(Path), std::ios::binary | std::ios::trunc);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     if (!Out)
         throw std::runtime_error("cannot write " + Path);
@@ -68,7 +93,7 @@ void WriteFile(const std::string& Path, const std::string& Bytes)
 
 std::string ReadFile(const std::string& Path)
 {
-    std::ifstream In(Path, std::ios::binary);
+    std::ifstream In(Native(Path), std::ios::binary);
     if (!In)
         throw std::runtime_error("cannot read " + Path);
     std::ostringstream Bytes;
@@ -76,15 +101,20 @@ std::string ReadFile(const std::string& Path)
     return Bytes.str();
 }
 
+void MakeFolder(const std::string& Path)
+{
+    fs::create_directory(Native(Path));
+}
+
 bool FileExists(const std::string& Path)
 {
     std::error_code Failed;
-    return fs::exists(fs::symlink_status(Path, Failed));
+    return fs::exists(fs::symlink_status(Native(Path), Failed));
 }
 
 void MakeReadOnly(const std::string& Path)
 {
-    fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Native(Path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 std::string NullDevice()

@@ -1,5 +1,6 @@
 #pragma once
-// Temporary folders and whole-file reads and writes, on Linux and on Windows alike.
+// Temporary folders and whole-file reads and writes, on Linux and on Windows alike. On Windows
+// a path is UTF-8, as the program carries it.
 #include <string>
 
 class TScratchDir {
@@ -20,6 +21,7 @@ private:
 
 void WriteFile(const std::string& Path, const std::string& Bytes);
 std::string ReadFile(const std::string& Path);
+void MakeFolder(const std::string& Path);
 // There is something by this name, be it a file, a folder, a special file or a dangling link.
 bool FileExists(const std::string& Path);
 // Makes the file read-only: its mode on POSIX (which root ignores), its attribute on Windows.

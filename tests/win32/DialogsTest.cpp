@@ -74,6 +74,31 @@ TEST_F(Dialogs, TheOpenDialogKeepsTheNameAndFilterEntryAndACancelChangesNothing)
     EXPECT_EQ(ReadFile(Dir / "old.bin"), "here");
 }
 
+// Typed as characters, in a folder given as the start, the name reaches the program as written:
+// the system's ANSI code page (1252 here) holds none of these letters.
+TEST_F(Dialogs, TheOpenDialogStartsInAndGivesBackNamesOutsideTheCodePage)
+{
+    TScratchDir Dir;
+    const std::string Folder = Dir / "\xE6\x97\xA5\xE6\x9C\xAC \xC5\x81\xC3\xB3"
+                                     "d\xC5\xBA"; // 日本 Łódź
+    MakeFolder(Folder);
+    TOpenDialog Dialog(nullptr);
+    Dialog.InitialDir = Folder;
+    TWatcher User(Main);
+    const std::string Typed = "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.pak"; // Αθήνα.pak
+    User.WillType(Typed);
+    ASSERT_TRUE(Dialog.Execute());
+    EXPECT_EQ(Dialog.FileName, Folder + "\\" + Typed);
+    User.WillCancel();
+    EXPECT_FALSE(Dialog.Execute());
+
+    const auto Seen = User.Dialogs();
+    ASSERT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(Seen[0].Folder, Folder);
+    EXPECT_EQ(Seen[1].Folder, Folder) << "the dialog starts where the kept name is";
+    EXPECT_EQ(Seen[1].Name, Typed);
+}
+
 TEST_F(Dialogs, TheSimpleMessageIsModalWithTheApplicationsTitleAndNoIcon)
 {
     TWatcher User(Main);

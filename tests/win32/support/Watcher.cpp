@@ -50,18 +50,18 @@ std::wstring ComboText(HWND Combo, WPARAM Index)
     return Text;
 }
 
-// The program's dialog is the ANSI one, so its answers come in the system's code page.
 std::string DialogString(HWND Dialog, UINT Message)
 {
-    char Text[MAX_PATH * 2] = {};
-    SendMessageA(Dialog, Message, MAX_PATH * 2, reinterpret_cast<LPARAM>(Text));
-    return Text;
+    wchar_t Text[MAX_PATH * 2] = {};
+    SendMessageW(Dialog, Message, MAX_PATH * 2, reinterpret_cast<LPARAM>(Text));
+    return Utf8(Text);
 }
 
+// The system's own conversion, apart from the program's.
 std::wstring Wide(const std::string& Text)
 {
     std::wstring Result(Text.size(), L'\0');
-    const int Length = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
                                            static_cast<int>(Result.size()));
     Result.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
     return Result;

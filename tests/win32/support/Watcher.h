@@ -20,7 +20,7 @@ public:
     explicit TWatcher(HWND Main = nullptr);
     ~TWatcher();
 
-    // The next file dialog gets Path typed into its name box, then OK.
+    // The next file dialog gets Path (UTF-8) typed into its name box, then OK.
     void WillType(const std::string& Path);
     // The next file dialog is cancelled.
     void WillCancel();

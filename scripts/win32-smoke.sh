@@ -2,7 +2,8 @@
 # A short run of the real vostrel.exe under Wine, driven by keys as a user would: open an
 # archive, read the list through the system, extract an entry and compare its bytes, About, F1
 # (and F1 inside a pulled-down menu, which does nothing), an error box, Exit; then a start that
-# asks for the window maximised.
+# asks for the window maximised; then archives, destinations and the executable named outside the
+# system's ANSI code page.
 # Runs inside scripts/with-wine.sh. Usage: scripts/win32-smoke.sh BUILD_DIR [SHOTS_DIR]
 set -euo pipefail
 build=$1
@@ -137,4 +138,68 @@ for _ in 1 2 3; do
   keys Escape Escape
 done
 wait "$program" || fail "the maximised program did not end"
+
+# Names the system's ANSI code page (1252 in this prefix) cannot hold, typed as characters. The
+# best-fit table would make "Łódź" the user's "Lódz" beside it, and "日本" the invalid "??".
+step "names outside the code page, under an executable named 日本.exe"
+names=$work/names
+mkdir -p "$names"
+python3 -B - "$names" "$(dirname "$0")/../fuzz" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[2])
+from make_seeds import archive
+names = sys.argv[1]
+for name in ("Łódź", "日本"):
+    entry = ("bytes of " + name).encode()
+    open(os.path.join(names, name + ".pak"), "wb").write(archive([(b"maps/start.bsp", b"first"), (b"data.bin", entry)]))
+    open(os.path.join(names, name + ".entry"), "wb").write(entry)
+open(os.path.join(names, "Lódz.pak"), "wb").write(archive([(b"decoy/other.bsp", b"not this one")]))
+open(os.path.join(names, "Lódz.bin"), "wb").write(b"the user's own bytes")
+PY
+cp "$names/Lódz.bin" "$work/Lódz.bin.before"
+cp "$build/ui/vostrel.exe" "$names/日本.exe"
+(cd "$names" && timeout 180 wine 日本.exe) &
+program=$!
+wait_window Vostrel 60
+sleep 1
+for name in Łódź 日本; do
+  command_opens Open alt+f o
+  xdotool type --delay 20 "$(winpath "$names/$name.pak")"
+  keys Return
+  wait_gone Open
+  sleep 1
+  rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
+  [ "$rows" = $'  maps/start.bsp\n  data.bin' ] || fail "$name.pak: rows were: $rows"
+  caption=$(timeout 60 wine "$build/tests/win32/list_reader.exe" caption | tr -d '\r')
+  [ "$caption" = "$(winpath "$names/$name.pak")" ] || fail "the caption reads \"$caption\""
+  keys Home Down
+  command_opens Open alt+f e
+  xdotool type --delay 20 "$(winpath "$names/$name.bin")"
+  keys Return
+  wait_gone Open
+  for _ in $(seq 100); do cmp -s "$names/$name.bin" "$names/$name.entry" && break; sleep 0.1; done
+  cmp -s "$names/$name.bin" "$names/$name.entry" || fail "$name.bin holds \"$(head -c 64 "$names/$name.bin")\""
+done
+cmp "$names/Lódz.bin" "$work/Lódz.bin.before" || fail "the user's Lódz.bin was changed"
+listed=$(cd "$names" && ls | LC_ALL=C sort | tr '\n' ' ')
+expected=$(printf '%s\n' Lódz.bin Lódz.pak Łódź.bin Łódź.entry Łódź.pak 日本.bin 日本.entry 日本.exe 日本.pak |
+  LC_ALL=C sort | tr '\n' ' ')
+[ "$listed" = "$expected" ] || fail "the folder holds: $listed"
+command_opens Open alt+f o
+xdotool type --delay 20 "$(winpath "$names/none.pak")"
+keys Return
+seen=
+for _ in $(seq 50); do
+  seen=$(timeout 30 wine "$build/tests/win32/list_reader.exe" boxes | tr -d '\r')
+  [ -n "$seen" ] && break
+  sleep 0.2
+done
+[ "$seen" = "日本: File not found." ] || fail "the error box was: ${seen:-none}"
+keys Return
+for _ in 1 2 3; do
+  keys alt+f x
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break 2; sleep 0.1; done
+  keys Escape Escape
+done
+wait "$program" || fail "the program named 日本.exe did not end"
 echo "win32 smoke: 1 passed, 0 failed"

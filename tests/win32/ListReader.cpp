@@ -2,9 +2,10 @@
 // program under Wine: the list is read through the system (LB_GETTEXT), as any other program
 // could read it. With "boxes", prints the title and text of each message box on the screen
 // instead, one a line, as "title: text"; with "place", the main window's place on the screen as
-// the system keeps it, "left,top"; with "edge ROW", whether the list has a horizontal scroll
-// bar and whether the row's text, as the screen shows it, runs on to the right edge of the list
-// (a row cut there does; one that fits, or one cut short with an ellipsis, does not).
+// the system keeps it, "left,top"; with "caption", the frame's caption as the system holds it;
+// with "edge ROW", whether the list has a horizontal scroll bar and whether the row's text, as
+// the screen shows it, runs on to the right edge of the list (a row cut there does; one that
+// fits, or one cut short with an ellipsis, does not).
 #include <windows.h>
 
 #include <cstdio>
@@ -92,6 +93,11 @@ int main(int Argc, char** Argv)
         return 0;
     }
     HWND Form = FindWindowW(L"TForm", nullptr);
+    if (Form && Argc > 1 && std::string(Argv[1]) == "caption") {
+        HWND Frame = FindWindowExW(Form, nullptr, L"Button", nullptr);
+        std::printf("%s\n", Frame ? Utf8(TextOf(Frame)).c_str() : "");
+        return Frame ? 0 : 1;
+    }
     if (Form && Argc > 1 && std::string(Argv[1]) == "place") {
         RECT Place{};
         GetWindowRect(Form, &Place);

@@ -1,19 +1,18 @@
 #include "Archives.h"
 
-#include "Harness.h"
 #include "Noise.h"
 #include "PakBuilder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Standard C files only: the same archives are made for the Linux benchmark and, under Wine, for
+// the Windows one.
 std::string ListedName(std::int32_t Index)
 {
     char Text[80];
@@ -42,40 +41,46 @@ std::int32_t DirectoryOffset(std::int32_t Count)
 
 namespace {
 
+[[noreturn]] void CannotMake(const std::string& What)
+{
+    std::fprintf(stderr, "benchmark archives: %s: %s\n", What.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+struct TCloser {
+    void operator()(std::FILE* File) const { std::fclose(File); }
+};
+using TFilePtr = std::unique_ptr<std::FILE, TCloser>;
+
+TFilePtr OpenOrDie(const std::string& Path, const char* Mode)
+{
+    TFilePtr File(std::fopen(Path.c_str(), Mode));
+    if (!File)
+        CannotMake("cannot open " + Path);
+    return File;
+}
+
 class TOutput {
 public:
-    explicit TOutput(const std::string& Path) : Path_(Path)
-    {
-        Fd_ = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (Fd_ < 0)
-            Die("cannot create " + Path + SystemError());
-    }
+    explicit TOutput(const std::string& Path) : Path_(Path), File_(OpenOrDie(Path, "wb")) {}
     ~TOutput()
     {
-        if (::close(Fd_) < 0)
-            Die("cannot close " + Path_);
+        if (std::fclose(File_.release()) != 0)
+            CannotMake("cannot close " + Path_);
     }
     TOutput(const TOutput&) = delete;
     TOutput& operator=(const TOutput&) = delete;
 
     void Put(const void* Data, std::size_t Size)
     {
-        const auto* Bytes = static_cast<const unsigned char*>(Data);
-        while (Size > 0) {
-            const ssize_t Done = ::write(Fd_, Bytes, Size);
-            if (Done < 0 && errno == EINTR)
-                continue;
-            if (Done <= 0)
-                Die("cannot write " + Path_ + SystemError());
-            Bytes += Done;
-            Size -= static_cast<std::size_t>(Done);
-        }
+        if (std::fwrite(Data, 1, Size, File_.get()) != Size)
+            CannotMake("cannot write " + Path_);
     }
     void Put(const std::string& Bytes) { Put(Bytes.data(), Bytes.size()); }
 
 private:
     std::string Path_;
-    int Fd_ = -1;
+    TFilePtr File_;
 };
 
 // Count entries of 8 bytes each, with the names above.
@@ -123,44 +128,39 @@ void WriteClaim(const std::string& Path, std::int32_t DirLength)
 
 } // namespace
 
-void Generate(const std::string& Dir, bool Big)
+void Generate(const std::string& Dir, bool Big, std::int32_t MostListed)
 {
     if (Big)
         WriteExtractionArchive(Dir + "/extract.pak");
     for (const std::int32_t Count : ListedCounts)
-        WriteListedArchive(Dir + "/list" + std::to_string(Count) + ".pak", Count);
+        if (Count <= MostListed)
+            WriteListedArchive(Dir + "/list" + std::to_string(Count) + ".pak", Count);
     WriteClaim(Dir + "/claim-huge.pak", HugeClaim);
     WriteClaim(Dir + "/claim-zero.pak", 0);
 }
 
 void WarmRead(const std::string& Path)
 {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
-        Die("cannot open " + Path);
+    const TFilePtr File = OpenOrDie(Path, "rb");
     std::vector<char> Buffer(1 << 20);
-    while (::read(Fd, Buffer.data(), Buffer.size()) > 0) {
+    while (std::fread(Buffer.data(), 1, Buffer.size(), File.get()) > 0) {
     }
-    ::close(Fd);
 }
 
 bool SameBytes(const std::string& File, const std::string& Pak, std::int64_t Offset, std::int64_t Size)
 {
-    const int A = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
-    const int B = ::open(Pak.c_str(), O_RDONLY | O_CLOEXEC);
-    bool Same = A >= 0 && B >= 0 && ::lseek(B, Offset, SEEK_SET) == Offset;
-    struct stat Info {};
-    Same = Same && ::fstat(A, &Info) == 0 && Info.st_size == Size;
+    const TFilePtr A(std::fopen(File.c_str(), "rb"));
+    const TFilePtr B(std::fopen(Pak.c_str(), "rb"));
+    // The archives' offsets are below 2 GiB, within what fseek takes on every system.
+    if (!A || !B || std::fseek(B.get(), static_cast<long>(Offset), SEEK_SET) != 0)
+        return false;
     std::vector<char> X(1 << 20), Y(1 << 20);
-    while (Same && Size > 0) {
+    for (; Size > 0; Size -= 1 << 20) {
         const auto Want = static_cast<std::size_t>(std::min<std::int64_t>(Size, 1 << 20));
-        Same = ::read(A, X.data(), Want) == ssize_t(Want) && ::read(B, Y.data(), Want) == ssize_t(Want) &&
-               std::memcmp(X.data(), Y.data(), Want) == 0;
-        Size -= std::int64_t(Want);
+        if (std::fread(X.data(), 1, Want, A.get()) != Want || std::fread(Y.data(), 1, Want, B.get()) != Want ||
+            std::memcmp(X.data(), Y.data(), Want) != 0)
+            return false;
     }
-    if (A >= 0)
-        ::close(A);
-    if (B >= 0)
-        ::close(B);
-    return Same;
+    // And nothing more in the file.
+    return std::fgetc(A.get()) == EOF;
 }

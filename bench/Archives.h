@@ -17,9 +17,9 @@ std::string ListedName(std::int32_t Index);
 // The listed archives' directories follow the 8 bytes of data of each entry.
 std::int32_t DirectoryOffset(std::int32_t Count);
 
-// Writes every archive into Dir: list<N>.pak for each listed count, claim-huge.pak and
-// claim-zero.pak, and with Big the 1 GiB extract.pak.
-void Generate(const std::string& Dir, bool Big);
+// Writes every archive into Dir: list<N>.pak for each listed count up to MostListed,
+// claim-huge.pak and claim-zero.pak, and with Big the 1 GiB extract.pak.
+void Generate(const std::string& Dir, bool Big, std::int32_t MostListed = ListedCounts[2]);
 
 // Reads the whole file once so that both sides of a pair start from a warm page cache.
 void WarmRead(const std::string& Path);

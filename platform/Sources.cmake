@@ -6,6 +6,7 @@ set(vostrel_core_sources
   core/Component.cpp
   core/Control.cpp
   core/Controls.cpp
+  core/DeviceNames.cpp
   core/DisplayFrame.cpp
   core/Exceptions.cpp
   core/Form.cpp

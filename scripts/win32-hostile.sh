@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real vostrel.exe under Wine against what a user's files can do to it, driven by keys: a
-# folder named with "&", a FIFO through Z:\ as the archive and as the destination, a second
-# drive letter onto the archive, a read-only destination, a missing folder; that the window has
-# the keyboard focus after every box (the next key works at its first press); Home and End in
-# the list; a row wider than the list cut at its edge; the dialog's "All files" filter listing a
+# folder named with "&", a FIFO through Z:\ as the archive and as the destination, a device
+# name as the destination, a second drive letter onto the archive, a read-only destination, a
+# missing folder; that the window has the keyboard focus after every box (the next key works at
+# its first press); Home and End in the list; a row wider than the list cut at its edge; the dialog's "All files" filter listing a
 # file with no extension. First without a window manager, then under openbox, where the frame's
 # place counts.
 # Runs inside scripts/with-wine.sh. Usage: scripts/win32-hostile.sh BUILD_DIR
@@ -107,7 +107,7 @@ hostile_cases() {
 
   step "a FIFO as the archive is refused at once; the window keeps the focus"
   choose "Z:$work/pipe.pak" alt+f o
-  box_says "vostrel: File access denied." 5
+  box_says "vostrel: This name is a device or a pipe, not a file: choose a file on a disk." 5
   opens_at_first_press QuickHelp F1
   close_help
 
@@ -121,7 +121,11 @@ hostile_cases() {
   keys Home Down
   step "a FIFO as the destination is refused at once"
   choose "Z:$work/pipe.wav" alt+f e
-  box_says "vostrel: File access denied." 5
+  box_says "vostrel: This name is a device or a pipe, not a file: choose a file on a disk." 5
+  step "a device name with an extension as the destination is refused at once"
+  choose "Z:$work/com1.txt" alt+f e
+  box_says "vostrel: This name is a device or a pipe, not a file: choose a file on a disk." 5
+  [ ! -e "$work/com1.txt" ] || fail "a file com1.txt was made"
   step "the archive itself through a second drive letter is refused and left whole"
   choose "Y:/R&F dir/a.pak" alt+f e
   box_says "vostrel: Cannot extract a file over its own archive: choose another destination."

@@ -22,6 +22,8 @@ std::string InOutErrorMessage(int Code)
     }
 }
 
+ENotAFile::ENotAFile() : Exception("This name is a device or a pipe, not a file: choose a file on a disk") {}
+
 namespace {
 // Built before anything can run short: throwing a copy of it allocates no text, and the
 // run-time library keeps an emergency pool for the exception object itself.

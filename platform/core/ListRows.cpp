@@ -11,9 +11,13 @@
 namespace {
 
 constexpr std::size_t BlockSize = 64 * 1024;
-// What the toolkit needs beyond its records of the rows to show the list and an error box.
+// What the toolkit may need beyond its records of the rows to show the list and an error box,
+// when the rows have taken at least as much.
 constexpr std::size_t ToolkitBytesBesides = 128u << 20;
 constexpr std::size_t FirstCapacity = 1024;
+// The fewest rows the table grows by, and the least room worth holding back.
+constexpr std::size_t LeastGrowth = 64;
+constexpr std::size_t LeastRoom = 64 * 1024;
 
 } // namespace
 
@@ -24,12 +28,18 @@ void TListRows::Clear()
 {
     std::vector<TBlock>().swap(Blocks_);
     std::vector<std::uint64_t>().swap(Starts_);
+    GiveBackRoom();
+}
+
+void TListRows::GiveBackRoom()
+{
     Reserve_.reset();
+    ReserveSize_ = 0;
 }
 
 void TListRows::Refuse()
 {
-    Reserve_.reset();
+    GiveBackRoom();
     RefuseRow();
 }
 
@@ -50,20 +60,48 @@ void TListRows::Add(std::string_view Text)
     }
 }
 
-// Grows the row table, and the reserve with it, before a row needs the room; a refusal then
-// leaves both as they were.
+// Grows the row table before a row needs the room, so that a refusal leaves it as it was. It
+// doubles while the address space allows and grows in smaller steps once it does not.
 void TListRows::MakeRoomForAnotherRow()
 {
     if (Starts_.size() < Starts_.capacity())
         return;
-    const std::size_t Capacity = std::min<std::size_t>(std::max(FirstCapacity, Starts_.capacity() * 2), INT_MAX);
-    if (Room_ == TToolkitRoom::Kept) {
-        std::unique_ptr<char[]> Reserve(new (std::nothrow) char[Capacity * ToolkitBytesPerRow + ToolkitBytesBesides]);
-        if (!Reserve)
-            Refuse();
-        Reserve_ = std::move(Reserve);
+    const std::size_t Have = Starts_.capacity();
+    for (std::size_t Step = std::max(FirstCapacity, Have);; Step /= 2) {
+        try {
+            Starts_.reserve(std::min<std::size_t>(Have + Step, INT_MAX));
+            break;
+        } catch (const std::bad_alloc&) {
+            if (Step <= LeastGrowth)
+                Refuse();
+        }
     }
-    Starts_.reserve(Capacity);
+    KeepRoomForToolkit();
+}
+
+// The room grows with the rows, up to what the toolkit can need besides them, so a short list
+// holds back next to nothing. Where the address space has less, less is held: the room only
+// helps the toolkit through a refusal and must never be the cause of one.
+void TListRows::KeepRoomForToolkit()
+{
+    if (Room_ != TToolkitRoom::Kept)
+        return;
+    const std::size_t RowBytes = Blocks_.size() * BlockSize + Starts_.capacity() * sizeof(std::uint64_t);
+    const std::size_t Wanted = Starts_.capacity() * ToolkitBytesPerRow + std::min(ToolkitBytesBesides, RowBytes);
+    if (Wanted <= ReserveSize_)
+        return;
+    // Given back first: both at once could be more than the address space holds.
+    const std::size_t Held = ReserveSize_;
+    GiveBackRoom();
+    for (std::size_t Size = Wanted; Size >= LeastRoom;) {
+        Reserve_.reset(new (std::nothrow) char[Size]);
+        if (Reserve_) {
+            ReserveSize_ = Size;
+            return;
+        }
+        // Halfway back towards what was held, then halves of it.
+        Size = Size > Held + LeastRoom ? Held + (Size - Held) / 2 : Size > Held ? Held : Size / 2;
+    }
 }
 
 TListRows::TBlock& TListRows::BlockWithRoomFor(std::size_t Size)
@@ -78,6 +116,7 @@ TListRows::TBlock& TListRows::BlockWithRoomFor(std::size_t Size)
     if (!Block.Bytes)
         Refuse();
     Blocks_.push_back(std::move(Block));
+    KeepRoomForToolkit();
     return Blocks_.back();
 }
 

@@ -5,21 +5,44 @@
 
 namespace {
 
+constexpr int AccessDenied = 5;
 constexpr int ShortRead = 100;
 constexpr int ShortWrite = 101;
 constexpr int NotOpen = 103;
 constexpr int NegativeSeek = 131;
 
+using SystemFile::TFileKind;
+
+// A folder is refused as the system refuses to read or write one in bytes.
+void RefuseAllButFiles(TFileKind Kind)
+{
+    if (Kind == TFileKind::Folder)
+        throw EInOutError(AccessDenied);
+    if (Kind == TFileKind::Other)
+        throw ENotAFile();
+}
+
+// Judged by the name first, so that no device is ever opened, and by the handle after, for what
+// the name turned into in between.
+template <typename TOpen>
+TStrictFile::THandlePtr OpenOnlyAFile(const std::string& Path, TOpen Open)
+{
+    RefuseAllButFiles(SystemFile::KindAt(Path));
+    TStrictFile::THandlePtr Handle = Open(Path);
+    RefuseAllButFiles(SystemFile::KindOf(*Handle));
+    return Handle;
+}
+
 } // namespace
 
 TStrictFile TStrictFile::OpenExisting(const std::string& Path)
 {
-    return TStrictFile(SystemFile::OpenExisting(Path));
+    return TStrictFile(OpenOnlyAFile(Path, SystemFile::OpenExisting));
 }
 
 TStrictFile TStrictFile::OpenForReplacing(const std::string& Path)
 {
-    return TStrictFile(SystemFile::OpenForReplacing(Path));
+    return TStrictFile(OpenOnlyAFile(Path, SystemFile::OpenForReplacing));
 }
 
 TStrictFile TStrictFile::Create(const std::string& Path)

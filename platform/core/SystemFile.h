@@ -7,6 +7,13 @@ namespace SystemFile {
 
 using THandle = TStrictFile::THandle;
 
+// What a name stands for, as far as the system tells without opening it (opening a device may
+// wait on it or act on it); Unknown leaves it to the open, which reports a missing file or folder.
+enum class TFileKind { Unknown, Disk, Folder, Other };
+TFileKind KindAt(const std::string& Path);
+// What an opened handle is: Disk or Other.
+TFileKind KindOf(const THandle& File);
+
 TStrictFile::THandlePtr OpenExisting(const std::string& Path);
 TStrictFile::THandlePtr OpenForReplacing(const std::string& Path);
 // Up to Count (> 0) bytes from the position on; 0 at the end of the file.

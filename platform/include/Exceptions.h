@@ -23,6 +23,13 @@ private:
 // The text that goes with an I/O error code: "File not found", ..., "I/O error %d".
 std::string InOutErrorMessage(int Code);
 
+// A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a
+// byte moves, as reading or writing it could wait for ever or reach the device itself.
+class ENotAFile : public Exception {
+public:
+    ENotAFile();
+};
+
 // A control that cannot take any more ("Unable to insert a line").
 class EOutOfResources : public Exception {
 public:

@@ -41,6 +41,8 @@ private:
     };
     void MakeRoomForAnotherRow();
     TBlock& BlockWithRoomFor(std::size_t Size);
+    void KeepRoomForToolkit();
+    void GiveBackRoom();
 
     std::vector<TBlock> Blocks_;
     // Per row: the block's number in the high half, the offset in it in the low half.
@@ -48,5 +50,6 @@ private:
     // Address space held back for the toolkit and the message; never written, so it is never
     // resident.
     std::unique_ptr<char[]> Reserve_;
+    std::size_t ReserveSize_ = 0;
     TToolkitRoom Room_;
 };

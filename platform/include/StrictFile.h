@@ -10,12 +10,12 @@
 class TStrictFile {
 public:
     // Opens an existing file for reading only, shared for reading and writing with others.
-    // What is no file to read in bytes (a folder) or would make a read wait for another program
-    // (a FIFO, a socket) is refused at once as access (5).
+    // Only a file on a disk is opened: a folder is refused as access (5), and anything else (a
+    // device, a port, a terminal, a FIFO, a socket, a reserved Windows device name) throws
+    // ENotAFile before it is opened or, when it became one meanwhile, before a byte moves.
     static TStrictFile OpenExisting(const std::string& Path);
     // Opens the file for reading and writing, creating it with the system's usual permissions
-    // when it is missing, and cuts nothing yet: see Truncate. Refused like OpenExisting; a
-    // device (a null or a full disk) is a valid destination.
+    // when it is missing, and cuts nothing yet: see Truncate. Refused like OpenExisting.
     static TStrictFile OpenForReplacing(const std::string& Path);
     // OpenForReplacing, then Truncate.
     static TStrictFile Create(const std::string& Path);
@@ -33,7 +33,7 @@ public:
     void WriteExactly(const void* Buffer, std::int32_t Count);
     // Absolute position from the start; past the end is accepted, negative fails with 131.
     void Seek(std::int64_t Position);
-    // Cuts the file to no bytes; a device has nothing to cut and is left as it is.
+    // Cuts the file to no bytes.
     void Truncate();
     void Close();
     bool IsOpen() const { return Handle_ != nullptr; }

@@ -13,13 +13,12 @@
 
 struct TStrictFile::THandle {
     int Fd = -1;
-    // A regular file has bytes to cut; a device does not.
-    bool Regular = false;
+    SystemFile::TFileKind Kind = SystemFile::TFileKind::Other;
     // Some file systems count no links at all; only a count that fell to none means anything.
     bool Linked = false;
     // Transfers name their position: in a process with threads, every call that moves the
-    // system's own position takes a lock on it. A file without positions (a terminal) refuses
-    // that at its first transfer and is read and written as a stream from then on.
+    // system's own position takes a lock on it. A file without positions refuses that at its
+    // first transfer and is read and written as a stream from then on.
     bool Positional = true;
     std::int64_t Position = 0;
 };
@@ -35,16 +34,19 @@ namespace {
 
 constexpr int AccessDenied = 5;
 
-// A folder, a FIFO or a socket: no file of bytes, or one whose reads and writes wait for
-// another program.
+// A read or write that would wait for another program.
 [[noreturn]] void RefuseAsAccess()
 {
     throw EInOutError(AccessDenied);
 }
 
-bool WouldWait(mode_t Mode)
+SystemFile::TFileKind KindOfMode(mode_t Mode)
 {
-    return S_ISFIFO(Mode) || S_ISSOCK(Mode);
+    if (S_ISREG(Mode))
+        return SystemFile::TFileKind::Disk;
+    if (S_ISDIR(Mode))
+        return SystemFile::TFileKind::Folder;
+    return SystemFile::TFileKind::Other;
 }
 
 // Once the toolkit has started threads, the C library wraps each of its transfer calls in the
@@ -88,29 +90,21 @@ ssize_t AtPosition(TStrictFile::THandle& File, TTransfer Transfer)
     }
 }
 
-// Never waits: a FIFO opens at once without a partner, and a lease another program holds on
-// the file is an error instead of a pause.
+// Never waits: what became a FIFO since its name was judged opens at once without a partner,
+// and a lease another program holds on the file is an error instead of a pause.
 TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
 {
     int Fd;
     do {
         Fd = ::open(Path.c_str(), Flags | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (Fd < 0 && errno == EINTR);
-    if (Fd < 0) {
-        const int Error = errno;
-        struct stat Info {};
-        // A socket does not open at all.
-        if (Error == ENXIO && ::stat(Path.c_str(), &Info) == 0 && WouldWait(Info.st_mode))
-            RefuseAsAccess();
-        FailWithErrno(Error, Path);
-    }
+    if (Fd < 0)
+        FailWithErrno(errno, Path);
     TStrictFile::THandlePtr File(new TStrictFile::THandle{Fd});
     struct stat Info {};
     if (::fstat(Fd, &Info) < 0)
         FailWithErrno(errno);
-    if (S_ISDIR(Info.st_mode) || WouldWait(Info.st_mode))
-        RefuseAsAccess();
-    File->Regular = S_ISREG(Info.st_mode);
+    File->Kind = KindOfMode(Info.st_mode);
     File->Linked = Info.st_nlink > 0;
     return File;
 }
@@ -118,6 +112,19 @@ TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
 } // namespace
 
 namespace SystemFile {
+
+TFileKind KindAt(const std::string& Path)
+{
+    struct stat Info {};
+    if (::stat(Path.c_str(), &Info) < 0)
+        return TFileKind::Unknown;
+    return KindOfMode(Info.st_mode);
+}
+
+TFileKind KindOf(const THandle& File)
+{
+    return File.Kind;
+}
 
 TStrictFile::THandlePtr OpenExisting(const std::string& Path)
 {
@@ -133,11 +140,10 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Got = AtPosition(File, [&](bool Positional) {
-        return Positional ? ReadAt(File.Fd, Buffer, Size, File.Position)
-                          : ::read(File.Fd, Buffer, Size);
+        return Positional ? ReadAt(File.Fd, Buffer, Size, File.Position) : ::read(File.Fd, Buffer, Size);
     });
     if (Got < 0) {
-        // Only a device opened without waiting says this: it would wait.
+        // Opened without waiting, a file another program holds may say this rather than wait.
         if (errno == EAGAIN)
             RefuseAsAccess();
         FailWithErrno(errno);
@@ -149,8 +155,7 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Put = AtPosition(File, [&](bool Positional) {
-        return Positional ? WriteAt(File.Fd, Buffer, Size, File.Position)
-                          : ::write(File.Fd, Buffer, Size);
+        return Positional ? WriteAt(File.Fd, Buffer, Size, File.Position) : ::write(File.Fd, Buffer, Size);
     });
     if (Put < 0) {
         // A write cut off by the file-size limit stores nothing more.
@@ -175,8 +180,6 @@ void SeekTo(THandle& File, std::int64_t Position)
 
 void Truncate(THandle& File)
 {
-    if (!File.Regular)
-        return;
     // An empty file has nothing to cut, and cutting it anyway makes ext4 write out everything
     // written after it when the file is closed, inside close().
     struct stat Info {};

@@ -1,5 +1,6 @@
 // Strict files on the Win32 file calls. The system's error codes are the very codes the
 // program's messages are written for, so every failure passes GetLastError on unchanged.
+#include "DeviceNames.h"
 #include "Exceptions.h"
 #include "SystemFile.h"
 #include "WideText.h"
@@ -38,19 +39,30 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
     if (File == INVALID_HANDLE_VALUE)
         FailWithLastError();
     TStrictFile::THandlePtr Handle(new TStrictFile::THandle{File});
-    // A pipe would make a read wait for another program; it is refused at once as access.
-    const DWORD Type = GetFileType(File);
-    if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
-        Fail(ERROR_ACCESS_DENIED);
     FILE_STANDARD_INFO Info{};
-    Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) &&
-                     Info.NumberOfLinks > 0;
+    Handle->Linked = GetFileType(File) == FILE_TYPE_DISK &&
+                     GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) && Info.NumberOfLinks > 0;
     return Handle;
 }
 
 } // namespace
 
 namespace SystemFile {
+
+TFileKind KindAt(const std::string& Path)
+{
+    if (NamesWindowsDevice(Path))
+        return TFileKind::Other;
+    const DWORD Attributes = GetFileAttributesA(Path.c_str());
+    if (Attributes == INVALID_FILE_ATTRIBUTES)
+        return TFileKind::Unknown;
+    return Attributes & FILE_ATTRIBUTE_DIRECTORY ? TFileKind::Folder : TFileKind::Disk;
+}
+
+TFileKind KindOf(const THandle& File)
+{
+    return GetFileType(File.File) == FILE_TYPE_DISK ? TFileKind::Disk : TFileKind::Other;
+}
 
 TStrictFile::THandlePtr OpenExisting(const std::string& Path)
 {
@@ -100,9 +112,6 @@ void SeekTo(THandle& File, std::int64_t Position)
 
 void Truncate(THandle& File)
 {
-    // A device has nothing to cut.
-    if (GetFileType(File.File) != FILE_TYPE_DISK)
-        return;
     SeekTo(File, 0);
     if (!SetEndOfFile(File.File))
         FailWithLastError();
@@ -119,9 +128,6 @@ void Close(TStrictFile::THandlePtr File)
 
 bool SameFile(const THandle& One, const THandle& Other)
 {
-    // A device is never the same file as a file on a disk.
-    if (GetFileType(One.File) != FILE_TYPE_DISK || GetFileType(Other.File) != FILE_TYPE_DISK)
-        return GetFileType(One.File) == GetFileType(Other.File) && One.File == Other.File;
     BY_HANDLE_FILE_INFORMATION A{};
     BY_HANDLE_FILE_INFORMATION B{};
     if (!GetFileInformationByHandle(One.File, &A) || !GetFileInformationByHandle(Other.File, &B))

@@ -187,11 +187,11 @@ const TFailureCase FailureCases[] = {
      Out,
      {},
      Payload},
-    {"a disk that refuses writes",
+    {"a device as the destination",
      [](auto&) {},
      2,
      [](auto&) { return std::string("/dev/full"); },
-     "I/O error 112",
+     "This name is a device or a pipe, not a file: choose a file on a disk",
      {}},
 };
 

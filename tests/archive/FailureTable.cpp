@@ -135,7 +135,9 @@ std::vector<TFailureRow> SharedFailureRows()
          .Archive = Whole,
          .Row = 1,
          .Destination = [](const TScratchDir&) { return NullDevice(); },
+         .Seen = {NotAFileSeen},
          .Rows = 3},
+
         {.Name = "the destination is the archive",
          .Archive = Whole,
          .Destination = InDir("a.pak"),

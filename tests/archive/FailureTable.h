@@ -46,6 +46,9 @@ inline void PrintTo(const TFailureRow& Row, std::ostream* Out)
     *Out << Row.Name;
 }
 
+// The box for a name that is a device or a pipe.
+inline const std::string NotAFileSeen = "This name is a device or a pipe, not a file: choose a file on a disk.";
+
 std::vector<TFailureRow> SharedFailureRows();
 std::vector<TFailureRow> PosixFailureRows();
 std::vector<TFailureRow> WindowsFailureRows();

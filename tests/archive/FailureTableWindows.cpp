@@ -33,7 +33,21 @@ std::string ThroughDriveZ(const std::string& Path)
 std::vector<TFailureRow> WindowsFailureRows()
 {
     const std::string Whole = Sample();
-    return {
+    std::vector<TFailureRow> Rows;
+    // Each a device by its name alone, whatever the folder and the extension; none is opened, so
+    // none can wait on a port or send it the entry's bytes.
+    for (const char* Device : {"nul.txt", "COM1", "com2.txt", "aux", "Con.bin", "prn.pak", "LPT1.dat", "nul .txt"})
+        Rows.push_back({.Name = std::string("the device name ") + Device + " as the destination",
+                        .Archive = Whole,
+                        .Destination = InDir(Device),
+                        .Seen = {NotAFileSeen},
+                        .Rows = 3});
+    Rows.push_back({.Name = "a device name as the archive",
+                    .Archive = std::nullopt,
+                    .ArchiveName = "nul.pak",
+                    .Row = -1,
+                    .Seen = {NotAFileSeen}});
+    std::vector<TFailureRow> Named = {
         {.Name = "the destination is the archive in other case",
          .Archive = Whole,
          .Destination = InDir("A.PAK"),
@@ -45,4 +59,6 @@ std::vector<TFailureRow> WindowsFailureRows()
          .Seen = {"Cannot extract a file over its own archive: choose another destination."},
          .Rows = 3},
     };
+    Rows.insert(Rows.end(), Named.begin(), Named.end());
+    return Rows;
 }

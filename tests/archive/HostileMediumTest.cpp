@@ -95,6 +95,19 @@ TEST(ShortTransfers, ADestinationStoringAtMost40000BytesAWriteGetsEveryByte)
     EXPECT_EQ(ReadFile(Dir / "source/out.wav"), Entry);
 }
 
+TEST(FullDisk, AWriteTheDiskRefusesOutrightShowsTheSystemsCode)
+{
+    TServed Served({"--fail=" + std::to_string(ENOSPC) + ":0:" + std::to_string(1L << 40)});
+    MOUNT_OR_SKIP(Served.Mounted);
+    const auto& Dir = Served.Dir;
+    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
+    TProgressBar Bar(nullptr);
+    EXPECT_EQ(
+        Seen([&] { ExtractEntry(Dir / "a.pak", 1, FailingMediumPak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
+        std::vector<std::string>{"I/O error 112."});
+    EXPECT_EQ(ReadFile(Dir / "source/out.wav"), "");
+}
+
 struct TMediumFault {
     const char* Name;
     int Errno;

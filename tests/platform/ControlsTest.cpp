@@ -269,6 +269,36 @@ TEST(ListBox, AListThatCannotTakeARowSaysSoAndKeepsWhatItHas)
     EXPECT_EQ(ShownRows(List)[0].Text, "again");
 }
 
+// Far less room than the toolkit could need beside a huge list: a short one must not notice.
+TEST(ListBox, AShortListFillsUnderATightAddressSpaceLimit)
+{
+    if (!MemoryLimitWorks())
+        GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
+    TShownList Shown({});
+    TListBox& List = Shown.List;
+    std::optional<std::string> Refusal;
+    QString LastRead;
+    {
+        TAddressSpaceLimit Limit(32L << 20);
+        ASSERT_TRUE(Limit.Set());
+        try {
+            for (const std::string& Row : Numbered(10))
+                List.Add(Row);
+        } catch (const EOutOfResources& Error) {
+            Refusal = Error.what();
+        }
+        QApplication::processEvents();
+        NativeList(List).repaint();
+        QAccessibleInterface* Access = QAccessible::queryAccessibleInterface(&NativeList(List));
+        QAccessibleInterface* Last = Access ? Access->child(List.Count() - 1) : nullptr;
+        LastRead = Last ? Last->text(QAccessible::Name) : QString();
+    }
+    EXPECT_EQ(Refusal, std::nullopt);
+    ASSERT_EQ(List.Count(), 10);
+    EXPECT_EQ(NativeList(List).model()->rowCount(), 10);
+    EXPECT_EQ(LastRead.toStdString(), Numbered(10).back());
+}
+
 struct TDialogFixture : ::testing::Test {
     TScratchDir Dir;
     TOpenDialog Dialog{nullptr};

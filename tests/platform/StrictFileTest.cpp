@@ -1,15 +1,16 @@
-#include "Process.h"
 #include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
+#include "Process.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,26 +65,6 @@ const TFailureCase FailureCases[] = {
      "File access denied", [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
     {"a read-only file created over", [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
      [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0444); }},
-    {"a FIFO opened as a file",
-     [](auto& Dir) {
-         ::mkfifo((Dir / "fifo").c_str(), 0666);
-         TStrictFile::OpenExisting(Dir / "fifo");
-     },
-     5, "File access denied"},
-    {"a FIFO created over",
-     [](auto& Dir) {
-         ::mkfifo((Dir / "fifo").c_str(), 0666);
-         TStrictFile::Create(Dir / "fifo");
-     },
-     5, "File access denied"},
-    // A terminal nobody types into would make the read wait.
-    {"a device with nothing to read yet",
-     [](auto&) {
-         auto File = TStrictFile::OpenExisting("/dev/ptmx");
-         char Buffer[12];
-         File.ReadExactly(Buffer, 12);
-     },
-     5, "File access denied"},
     {"a read beyond the end",
      [](auto& Dir) {
          auto File = TStrictFile::OpenExisting(Sample(Dir));
@@ -107,12 +88,6 @@ const TFailureCase FailureCases[] = {
          File.ReadExactly(&Byte, 1);
      },
      103, "I/O error 103"},
-    {"a disk that refuses the write",
-     [](auto&) {
-         auto File = TStrictFile::Create("/dev/full");
-         File.WriteExactly("x", 1);
-     },
-     112, "I/O error 112"},
     {"a negative seek",
      [](auto& Dir) {
          auto File = TStrictFile::OpenExisting(Sample(Dir));
@@ -224,60 +199,90 @@ TEST(StrictFile, OpeningForReplacingCutsNothingUntilTruncated)
     EXPECT_EQ(ReadFile(Path), "0123456789");
     File.Truncate();
     EXPECT_EQ(ReadFile(Path), "");
-    // A device has nothing to cut and stays a valid destination.
-    auto Null = TStrictFile::Create("/dev/null");
-    Null.WriteExactly("x", 1);
-    Null.Close();
 }
 
-// The bytes that have reached the descriptor, waiting up to a few seconds for Count of them.
-std::string Arrived(int Fd, std::size_t Count)
-{
-    std::string Bytes;
-    pollfd Ready{Fd, POLLIN, 0};
-    while (Bytes.size() < Count && ::poll(&Ready, 1, 5000) == 1) {
-        char Buffer[64];
-        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-        if (Got <= 0)
-            break;
-        Bytes.append(Buffer, static_cast<std::size_t>(Got));
+// A terminal of the tests' own, its other end held by the test.
+struct TTerminal {
+    int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    std::string Path = Master >= 0 && ::grantpt(Master) == 0 && ::unlockpt(Master) == 0 ? ::ptsname(Master) : "";
+    TTerminal()
+    {
+        termios Raw{};
+        if (!Path.empty() && ::tcgetattr(Master, &Raw) == 0) {
+            ::cfmakeraw(&Raw);
+            ::tcsetattr(Master, TCSANOW, &Raw);
+        }
     }
-    return Bytes;
-}
+    ~TTerminal() { ::close(Master); }
+    TTerminal(const TTerminal&) = delete;
+    TTerminal& operator=(const TTerminal&) = delete;
+};
 
-// A terminal has no positions to read or write at: its bytes still go through, in order.
-TEST(StrictFile, ATerminalIsWrittenAndReadInOrder)
+struct TNoFileCase {
+    const char* Name;
+    // Makes the thing in Dir, or names one of the system's, and returns its path.
+    std::function<std::string(const TScratchDir&)> Make;
+};
+
+void PrintTo(const TNoFileCase& Case, std::ostream* Out)
 {
-    const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(Master, 0);
-    ASSERT_EQ(::grantpt(Master), 0);
-    ASSERT_EQ(::unlockpt(Master), 0);
-    const std::string Terminal = ::ptsname(Master);
-    termios Raw{};
-    ASSERT_EQ(::tcgetattr(Master, &Raw), 0);
-    ::cfmakeraw(&Raw);
-    ASSERT_EQ(::tcsetattr(Master, TCSANOW, &Raw), 0);
-
-    auto Out = TStrictFile::Create(Terminal);
-    Out.WriteExactly("first", 5);
-    Out.WriteExactly("second", 6);
-    Out.Close();
-    EXPECT_EQ(Arrived(Master, 11), "firstsecond");
-
-    auto In = TStrictFile::OpenExisting(Terminal);
-    ASSERT_EQ(::write(Master, "abcdef", 6), 6);
-    // The terminal hands typed bytes on a moment later; another descriptor of it tells when.
-    const int Watch = ::open(Terminal.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    pollfd Ready{Watch, POLLIN, 0};
-    ASSERT_EQ(::poll(&Ready, 1, 5000), 1);
-    char Buffer[3];
-    In.ReadExactly(Buffer, 3);
-    EXPECT_EQ(std::string(Buffer, 3), "abc");
-    In.ReadExactly(Buffer, 3);
-    EXPECT_EQ(std::string(Buffer, 3), "def");
-    ::close(Watch);
-    ::close(Master);
+    *Out << Case.Name;
 }
+
+std::string SocketIn(const TScratchDir& Dir)
+{
+    const std::string Path = Dir / "socket";
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    ::bind(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address);
+    ::close(Fd);
+    return Path;
+}
+
+const TNoFileCase NoFileCases[] = {
+    {"a FIFO",
+     [](auto& Dir) {
+         ::mkfifo((Dir / "fifo").c_str(), 0666);
+         return Dir / "fifo";
+     }},
+    {"a socket", SocketIn},
+    {"the null device", [](auto&) { return std::string("/dev/null"); }},
+    {"the full disk device", [](auto&) { return std::string("/dev/full"); }},
+    {"a terminal's master", [](auto&) { return std::string("/dev/ptmx"); }},
+    {"a terminal",
+     [](auto&) {
+         static const TTerminal Terminal;
+         return Terminal.Path;
+     }},
+    {"a link to the null device",
+     [](auto& Dir) {
+         ::symlink("/dev/null", (Dir / "null.bin").c_str());
+         return Dir / "null.bin";
+     }},
+};
+
+class NoFile : public ::testing::TestWithParam<TNoFileCase> {};
+
+TEST_P(NoFile, IsRefusedAsNoFileForReadingAndForReplacing)
+{
+    TScratchDir Dir;
+    const std::string Path = GetParam().Make(Dir);
+    const int Before = OpenDescriptors();
+    for (const auto& Open : {TStrictFile::OpenExisting, TStrictFile::Create, TStrictFile::OpenForReplacing}) {
+        try {
+            Open(Path);
+            ADD_FAILURE() << "opened";
+        } catch (const ENotAFile& Error) {
+            EXPECT_EQ(Error.Message(), "This name is a device or a pipe, not a file: choose a file on a disk");
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoFile, ::testing::ValuesIn(NoFileCases),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)
 {

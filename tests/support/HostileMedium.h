@@ -63,7 +63,8 @@ inline std::set<std::string> TextsForOtherErrors()
     std::set<std::string> Texts = {"Reading Error!", "Error in PAK File!",
                                    "Cannot extract a file over its own archive: choose another destination.",
                                    "The archive has changed since it was listed: open it again.",
-                                   "The destination was removed while it was written: nothing was saved."};
+                                   "The destination was removed while it was written: nothing was saved.",
+                                   "This name is a device or a pipe, not a file: choose a file on a disk."};
     for (const int Code : {2, 3, 4, 5, 32, 100, 101, 103, 112, 131})
         Texts.insert(InOutErrorMessage(Code) + ".");
     return Texts;

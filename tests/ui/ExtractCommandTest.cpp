@@ -136,7 +136,8 @@ TEST_F(ExtractCommand, AFifoAsArchiveOrDestinationIsRefusedAtOnceAndTheWindowGoe
     EXPECT_EQ(Rows().size(), 3u);
     User.WillType(Dir / "pipe.wav");
     DoubleClickRow(2);
-    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"File access denied.", "File access denied."}));
+    const std::string NotAFile = "This name is a device or a pipe, not a file: choose a file on a disk.";
+    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{NotAFile, NotAFile}));
 
     User.WillType(Dir / "third.wav");
     DoubleClickRow(2);

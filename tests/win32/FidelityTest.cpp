@@ -140,7 +140,7 @@ void PrintTo(const TPipeCase& Case, std::ostream* Out)
 class APipe : public ::testing::TestWithParam<TPipeCase> {};
 
 // A read of a pipe waits for the program at its other end; it is no file of bytes.
-TEST_P(APipe, IsRefusedAtOnceAsAccess)
+TEST_P(APipe, IsRefusedAtOnceAsNoFile)
 {
     const std::string Name = "\\\\.\\pipe\\vostrel-test-" + std::to_string(GetCurrentProcessId());
     HANDLE Server =
@@ -152,10 +152,10 @@ TEST_P(APipe, IsRefusedAtOnceAsAccess)
             TStrictFile::OpenForReplacing(Name);
         else
             TStrictFile::OpenExisting(Name);
-    } catch (const EInOutError& Error) {
-        Failure = std::to_string(Error.ErrorCode()) + " " + Error.Message();
+    } catch (const ENotAFile& Error) {
+        Failure = Error.Message();
     }
-    EXPECT_EQ(Failure, "5 File access denied");
+    EXPECT_EQ(Failure, "This name is a device or a pipe, not a file: choose a file on a disk");
     CloseHandle(Server);
 }
 

@@ -147,9 +147,17 @@ TEST(StrictFile, CreateCutsAnExistingFileAndWritesTheBytes)
     Out.WriteExactly("new", 3);
     Out.Close();
     EXPECT_EQ(ReadFile(Dir / "out.bin"), "new");
-    TStrictFile Null = TStrictFile::Create("NUL");
-    Null.WriteExactly("gone", 4);
-    Null.Close();
+}
+
+// Each is a device whatever folder it stands in; none is opened, so none waits or takes bytes.
+TEST(StrictFile, ADeviceNameIsRefusedAsNoFile)
+{
+    TScratchDir Dir;
+    for (const std::string& Name : {std::string("NUL"), Dir / "nul.txt", Dir / "COM1", Dir / "com2.txt", Dir / "con",
+                                    Dir / "AUX.bin", Dir / "lpt1"}) {
+        EXPECT_THROW(TStrictFile::Create(Name), ENotAFile) << Name;
+        EXPECT_THROW(TStrictFile::OpenExisting(Name), ENotAFile) << Name;
+    }
 }
 
 TEST(StrictFile, TheSameFileByAnyPathOrCaseIsRecognisedAndACopyIsNot)
@@ -164,7 +172,6 @@ TEST(StrictFile, TheSameFileByAnyPathOrCaseIsRecognisedAndACopyIsNot)
     EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Short)));
     EXPECT_TRUE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "sub\\..\\a.pak"))) << "through ..";
     EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing(Dir / "copy.pak")));
-    EXPECT_FALSE(Pak.IsSameFileAs(TStrictFile::OpenForReplacing("NUL")));
     EXPECT_EQ(ReadFile(Dir / "a.pak"), "PACK");
 }
 

@@ -53,7 +53,7 @@ TFileKind KindAt(const std::string& Path)
 {
     if (NamesWindowsDevice(Path))
         return TFileKind::Other;
-    const DWORD Attributes = GetFileAttributesA(Path.c_str());
+    const DWORD Attributes = GetFileAttributesW(Utf8ToWide(Path).c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES)
         return TFileKind::Unknown;
     return Attributes & FILE_ATTRIBUTE_DIRECTORY ? TFileKind::Folder : TFileKind::Disk;

@@ -17,7 +17,7 @@ char32_t Decode(std::string_view Text, std::size_t At, std::size_t& Length)
     Length = 1;
     if (Lead < 0x80)
         return Lead;
-    // 0xC0, 0xC1 and 0xF5 on start only overlong or too large sequences.
+    // 0xC0 and 0xC1 start only overlong forms, 0xF5 and above only what lies past U+10FFFF.
     std::size_t Count = 0;
     if (Lead >= 0xC2 && Lead <= 0xDF)
         Count = 2;

@@ -84,6 +84,11 @@ void TUser::Look()
                              Box->icon() == QMessageBox::Critical, Box->icon() == QMessageBox::NoIcon,
                              QApplication::activeModalWidget() == Box});
             Box->button(QMessageBox::Ok)->click();
+            // A box that is kept between messages is looked at afresh when it comes back.
+            if (!Box->isVisible()) {
+                Box->setProperty("seenByTest", false);
+                Box->setProperty("refusedSinceMs", QVariant());
+            }
             return;
         }
     }

@@ -2,7 +2,8 @@
 // file dialog, extracts its first entry to a file, then extracts it to a folder that does not
 // exist, which ends in the error box. The dialogs are answered by typing the name and pressing
 // Enter, the box by pressing its OK button. Prints after each round the resident set size and
-// the bytes the program holds from the allocator, both in KiB: "ROUND n RSS HEAP".
+// the bytes the program holds from the allocator, both in KiB: "ROUND n RSS HEAP", and before
+// the first round and after the last whether the accessibility bridge is on: "ACCESSIBLE 0|1".
 //
 //   vostrel_memory_rounds FOLDER [ROUNDS]
 //
@@ -13,6 +14,7 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -88,6 +90,8 @@ private:
                 Box->setProperty("answered", true);
                 ++Boxes;
                 Box->button(QMessageBox::Ok)->click();
+                if (!Box->isVisible())
+                    Box->setProperty("answered", false);
                 return;
             }
         }
@@ -121,9 +125,19 @@ int main(int argc, char** argv)
     Form1->Show();
     QApplication::processEvents();
 
+    // Whether the toolkit's accessibility bridge is talking to an accessibility bus; asked for,
+    // it is waited for, as it connects in the background.
+    if (std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        static_cast<void>(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+    std::printf("ACCESSIBLE %d\n", QAccessible::isActive() ? 1 : 0);
     TAnswers Answers;
     int Failures = 0;
+    QWidget* Main = TNativeAccess::Widget(*Form1)->window();
     for (int Round = 1; Round <= Rounds; ++Round) {
+        // The main window is active again before each round, as the click that chooses the
+        // command would make it after the last round's box.
+        Main->activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(Main, 1000));
         Answers.Names = {Archive, Folder + "/out.bin", Folder + "/no such folder/out.bin"};
         const int BoxesBefore = Answers.Boxes;
         Choose(Form1->OpenPakFile1);
@@ -136,7 +150,12 @@ int main(int argc, char** argv)
         std::printf("ROUND %d %ld %zu\n", Round, ResidentKiB(), static_cast<std::size_t>(mallinfo2().uordblks / 1024));
         std::fflush(stdout);
     }
+    std::printf("ACCESSIBLE %d\n", QAccessible::isActive() ? 1 : 0);
     std::printf("FAILED_ROUNDS %d\n", Failures);
+    std::fflush(stdout);
+    // Under a heap profiler: ends here, so what the rounds left is still held and counted.
+    if (std::getenv("VOSTREL_ROUNDS_NO_TEARDOWN"))
+        _exit(Failures ? 1 : 0);
     Form1->Close();
     return Failures ? 1 : 0;
 }

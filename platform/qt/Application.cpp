@@ -56,7 +56,11 @@ public:
         }
         KeepToolkitSettingsOffTheDisk();
     }
-    ~TQtApplication() override { delete Toolkit_; }
+    ~TQtApplication() override
+    {
+        ForgetKeptBoxes();
+        delete Toolkit_;
+    }
 
     std::string ExecutablePath() const override { return FileNameToBytes(QCoreApplication::applicationFilePath()); }
     void Run(TForm&) override { QApplication::exec(); }
@@ -68,10 +72,10 @@ public:
     }
     void ShowErrorBox(const std::string& Title, const std::string& Text) override
     {
-        TSystemBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text),
-                       Qt::ApplicationModal);
+        const TLentBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text),
+                           Qt::ApplicationModal);
         const QPointer<QWidget> WasActive = QApplication::activeWindow();
-        Box.exec();
+        Box->exec();
         if (WasActive)
             WasActive->activateWindow();
     }

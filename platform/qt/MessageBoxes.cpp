@@ -13,9 +13,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
-TSystemBox::TSystemBox(Icon Kind, const QString& Title, const QString& Text, Qt::WindowModality Modality)
-    : QMessageBox(Kind, Title, Text, QMessageBox::Ok)
+TSystemBox::TSystemBox(Icon Kind, Qt::WindowModality Modality)
+    : QMessageBox(Kind, QString(), QString(), QMessageBox::Ok)
 {
     setTextFormat(Qt::PlainText);
     // The flags go after the modality, which puts back the toolkit's own title-bar buttons.
@@ -26,9 +28,10 @@ TSystemBox::TSystemBox(Icon Kind, const QString& Title, const QString& Text, Qt:
         Buttons->setCenterButtons(true);
 }
 
-TSystemBox::~TSystemBox()
+void TSystemBox::SetMessage(const QString& Title, const QString& Text)
 {
-    ReleaseCachedPixmaps();
+    setWindowTitle(Title);
+    setText(Text);
 }
 
 void TSystemBox::showEvent(QShowEvent* Event)
@@ -95,25 +98,70 @@ void TSystemBox::FitText()
 }
 
 namespace {
+
+struct TKeptBox {
+    std::unique_ptr<TSystemBox> Box;
+    bool Lent = false;
+};
+
+// Never destroyed with the statics: when the display goes away the toolkit ends the process from
+// inside its own loop, with the boxes' windows still its own.
+std::vector<TKeptBox>& KeptBoxes()
+{
+    static auto* const Kept = new std::vector<TKeptBox>;
+    return *Kept;
+}
+
 QString BoxText(const std::string& Text)
 {
     return FromBytes(Text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
 } // namespace
+
+TLentBox::TLentBox(QMessageBox::Icon Kind, const QString& Title, const QString& Text, Qt::WindowModality Modality)
+{
+    auto& Kept = KeptBoxes();
+    const auto Free = std::find_if(Kept.begin(), Kept.end(), [&](const TKeptBox& Each) {
+        return !Each.Lent && Each.Box->icon() == Kind && Each.Box->windowModality() == Modality;
+    });
+    if (Free != Kept.end()) {
+        Free->Lent = true;
+        Box_ = Free->Box.get();
+    } else {
+        Kept.push_back({std::make_unique<TSystemBox>(Kind, Modality), true});
+        Box_ = Kept.back().Box.get();
+    }
+    Box_->SetMessage(Title, Text);
+}
+
+TLentBox::~TLentBox()
+{
+    for (auto& Each : KeptBoxes())
+        if (Each.Box.get() == Box_)
+            Each.Lent = false;
+    ReleaseCachedPixmaps();
+}
+
+void ForgetKeptBoxes()
+{
+    KeptBoxes().clear();
+}
 
 void ShowOwnerlessBox(const std::string& Caption, const std::string& Text)
 {
     // No owner: the box is a window of its own and every other window stays usable, so the
     // loop that waits for it is a local one rather than a modal one.
-    TSystemBox Box(QMessageBox::NoIcon, BoxText(Caption), BoxText(Text), Qt::NonModal);
+    const TLentBox Box(QMessageBox::NoIcon, BoxText(Caption), BoxText(Text), Qt::NonModal);
     QEventLoop Loop;
-    QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
-    Box.show();
+    const auto Finished = QObject::connect(&*Box, &QDialog::finished, &Loop, &QEventLoop::quit);
+    Box->show();
     Loop.exec();
+    QObject::disconnect(Finished);
 }
 
 void ShowMessageDialog(const std::string& Title, const std::string& Text)
 {
-    TSystemBox Box(QMessageBox::NoIcon, QString::fromStdString(Title), BoxText(Text), Qt::ApplicationModal);
-    Box.exec();
+    const TLentBox Box(QMessageBox::NoIcon, QString::fromStdString(Title), BoxText(Text), Qt::ApplicationModal);
+    Box->exec();
 }

@@ -10,10 +10,12 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <vector>
@@ -134,13 +136,58 @@ private:
     QMimeDatabase Types_;
 };
 
+// The dialog's detail view shares the list's selection, hidden behind the list until the user
+// asks for details. The toolkit tells a screen reader of every change in that view's selection
+// with a new accessible object for the row, which it never frees, so each name typed in the
+// dialog left a little behind for good. A hidden view has nothing to tell: it follows the
+// selection only while it is shown, and draws the selection afresh as it appears.
+class TSelectionWhileShown final : public QObject {
+public:
+    explicit TSelectionWhileShown(QAbstractItemView& View) : QObject(&View), View_(View)
+    {
+        View.installEventFilter(this);
+        if (!View.isVisible())
+            Follow(false);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            Follow(true);
+        else if (Event->type() == QEvent::Hide)
+            Follow(false);
+        return false;
+    }
+
+private:
+    void Follow(bool Shown)
+    {
+        QItemSelectionModel* Selection = View_.selectionModel();
+        if (!Selection || Shown == !Detached_)
+            return;
+        if (Shown) {
+            QObject::connect(Selection, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &View_,
+                             SLOT(selectionChanged(QItemSelection, QItemSelection)), Qt::UniqueConnection);
+            Detached_ = false;
+        } else
+            // False where the toolkit connects the view in another way: it then goes on as before.
+            Detached_ = QObject::disconnect(Selection, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), &View_,
+                                            SLOT(selectionChanged(QItemSelection, QItemSelection)));
+    }
+
+    QAbstractItemView& View_;
+    bool Detached_ = false;
+};
+
 // Runs once the dialog it was made before has gone.
 struct TReleaseCachedPixmapsAfterwards {
     ~TReleaseCachedPixmapsAfterwards() { ReleaseCachedPixmaps(); }
 };
 
 // Each TOpenDialog shows one toolkit dialog, made on its first use and kept hidden between
-// uses: a dialog made afresh for every use leaves a little of itself in the toolkit each time.
+// uses for the life of the program: a dialog made afresh for every use leaves a little of itself
+// in the toolkit each time.
 class TQtDialog final : public TOpenDialogPeer {
 public:
     ~TQtDialog() override { delete Kept_.data(); }
@@ -166,7 +213,8 @@ public:
         const int Answer = Dialog.exec();
         // A completion list still open when the name is accepted would stay on the screen, taking
         // the keys, while the dialog waits hidden for its next use.
-        if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); NameBox && NameBox->completer())
+        if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            NameBox && NameBox->completer())
             NameBox->completer()->popup()->hide();
         RepaintWhatTheDialogUncovered(Dialog);
         if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
@@ -184,13 +232,12 @@ private:
     {
         QWidget* Parent = QApplication::activeWindow();
         // A completion list the dialog showed may still count as the active window: the dialog then
-        // stays with the window it was made for (deleting it would delete that list too).
+        // stays over the window it last opened over.
         if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
             Parent = Kept_ ? Kept_->parentWidget() : nullptr;
-        if (Kept_ && Kept_->parentWidget() != Parent) {
-            delete Kept_.data();
-            Kept_.clear();
-        }
+        if (Kept_ && Kept_->parentWidget() != Parent)
+            // Moved to the window it now opens over, as one made for it would be.
+            Kept_->setParent(Parent, Kept_->windowFlags());
         if (!Kept_) {
             Kept_ = new QFileDialog(Parent);
             Kept_->setOption(QFileDialog::DontUseNativeDialog);
@@ -203,6 +250,8 @@ private:
             // Never destroyed: a dialog's model may still ask it while the program ends.
             static auto* const NameOnly = new TNameOnlyIconProvider;
             Kept_->setIconProvider(NameOnly);
+            if (auto* Details = Kept_->findChild<QTreeView*>(QStringLiteral("treeView")))
+                new TSelectionWhileShown(*Details);
         }
         return *Kept_;
     }

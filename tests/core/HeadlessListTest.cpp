@@ -28,22 +28,21 @@ TEST(HeadlessList, StoresRowsToTheirFirstZeroByteAndNotesWhatWasHanded)
     EXPECT_TRUE(Headless::HandedTexts(List).empty());
 }
 
-TEST(HeadlessList, KeepsNoRoomForAToolkitItDoesNotHave)
+// The room held back for a toolkit grows with the rows: far less address space than a toolkit
+// could need beside a huge list is still far more than ten thousand short rows take.
+TEST(HeadlessList, TenThousandRowsFitUnderATightLimitWithOrWithoutRoomForAToolkit)
 {
     if (!MemoryLimitWorks())
         GTEST_SKIP() << "the address space cannot be limited under a sanitizer";
-    // Far less room than a toolkit's rows are kept with, far more than ten thousand rows take.
     const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (32l << 20), [] {
         TListRows ForAToolkit;
-        try {
-            ForAToolkit.Add("row");
-            return 1;
-        } catch (const EOutOfResources&) {
-        }
         TListBox List(nullptr);
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < 10000; ++i) {
+            ForAToolkit.Add("row " + std::to_string(i));
             List.Add("row " + std::to_string(i));
-        return List.Count() == 10000 && List.Item(9999) == "row 9999" ? 0 : 2;
+        }
+        const bool Kept = ForAToolkit.Count() == 10000 && ForAToolkit.Row(9999) == "row 9999";
+        return Kept && List.Count() == 10000 && List.Item(9999) == "row 9999" ? 0 : 2;
     });
     EXPECT_EQ(Code, 0);
 }

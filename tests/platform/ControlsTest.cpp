@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -357,7 +359,8 @@ std::vector<std::vector<std::string>> NamesListedPerFilter(TOpenDialog& Dialog,
             Shown->selectNameFilter(Filters[i]);
             if (i < static_cast<qsizetype>(Expected.size()))
                 // A filter that never lists the expected names is caught by the comparison below.
-                static_cast<void>(QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000));
+                static_cast<void>(
+                    QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000));
             Listed.push_back(Names());
         }
         Shown->reject();
@@ -615,6 +618,39 @@ TEST(MessageBoxes, ALineWiderThanTheScreenWrapsAndEveryWordStaysInView)
     };
     MessageBoxA(nullptr, Line.c_str(), "Wide", MB_OK);
     EXPECT_TRUE(Seen);
+}
+
+TEST(MessageBoxes, EachKindIsOneBoxForTheProgramAndABoxOpenedWhileAnotherWaitsIsAnother)
+{
+    TUser User;
+    struct TShown {
+        const QMessageBox* Box;
+        int Width;
+    };
+    std::map<std::string, TShown> Shown; // by the message
+    bool InnerDone = false;
+    User.BeforeClosingBox = [&](QMessageBox& Box) {
+        Shown.try_emplace(Box.text().toStdString(), TShown{&Box, Box.width()});
+        return Box.text() != "waits" || InnerDone;
+    };
+    const std::string Long = "a message of some length, longer than the next";
+    ShowMessage(Long);
+    ShowMessage("short");
+    QTimer::singleShot(0, [&] {
+        ShowMessage("inner");
+        MessageBoxA(nullptr, "inner without owner", "Caption", MB_OK);
+        InnerDone = true;
+    });
+    MessageBoxA(nullptr, "waits", "Caption", MB_OK);
+    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{Long, "short", "inner", "inner without owner", "waits"}));
+    ASSERT_EQ(Shown.size(), 5u);
+    // The simple dialog's box each time, fitted to each message afresh.
+    EXPECT_EQ(Shown["short"].Box, Shown[Long].Box);
+    EXPECT_EQ(Shown["inner"].Box, Shown[Long].Box);
+    EXPECT_LT(Shown["short"].Width, Shown[Long].Width);
+    // The box without owner that waits is not lent again while it waits.
+    EXPECT_NE(Shown["inner without owner"].Box, Shown["waits"].Box);
+    EXPECT_NE(Shown["waits"].Box, Shown[Long].Box);
 }
 
 TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)

@@ -10,8 +10,25 @@
 
 #include <gtest/gtest.h>
 
-TUser::TUser()
+namespace {
+// A box is kept between messages: whatever closes it, it is looked at afresh when it comes back.
+class TBoxHideWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Hide)
+            if (auto* Box = qobject_cast<QMessageBox*>(Watched)) {
+                Box->setProperty("seenByTest", QVariant());
+                Box->setProperty("refusedSinceMs", QVariant());
+            }
+        return false;
+    }
+};
+} // namespace
+
+TUser::TUser() : HideWatch_(std::make_unique<TBoxHideWatch>())
 {
+    QApplication::instance()->installEventFilter(HideWatch_.get());
     Timer_.setInterval(5);
     QObject::connect(&Timer_, &QTimer::timeout, [this] { Look(); });
     Timer_.start();

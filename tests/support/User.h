@@ -8,11 +8,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QMessageBox;
+class QObject;
 class QWidget;
 
 class TUser {
@@ -43,6 +45,7 @@ private:
     QTimer Timer_;
     QElapsedTimer Clock_;
     std::deque<std::optional<std::string>> Answers_;
+    std::unique_ptr<QObject> HideWatch_;
 };
 
 // The texts of the boxes seen, for compact assertions.

@@ -19,14 +19,17 @@ unavailable() {
   exit 0
 }
 
+# Gone, or only a zombie its new parent has not yet reaped.
+running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
+
 stop() {
   local file pid
   for file in "$dir/keyboard.pid" "$dir/pid"; do
     [ -s "$file" ] || continue
     pid=$(cat "$file")
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
+    running "$pid" && kill -KILL "$pid" 2>/dev/null || true
     rm -f "$file"
   done
 }
@@ -69,7 +72,7 @@ focus_follows_mouse no
 EOF
 
 # The pixman renderer: a machine with no GPU has no render node for the default one.
-setsid "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$dir/run" XDG_RUNTIME_DIR="$dir/run" \
+setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$dir/run" XDG_RUNTIME_DIR="$dir/run" \
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c "$dir/config" </dev/null >"$dir/sway.log" 2>&1 &
 echo $! >"$dir/pid"
@@ -77,7 +80,7 @@ pid=$!
 
 socket= ipc=
 for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
+  running "$pid" || break
   socket=$(find "$dir/run" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
   ipc=$(find "$dir/run" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
   [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_outputs >/dev/null 2>&1 && break

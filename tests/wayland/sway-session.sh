@@ -27,9 +27,10 @@ stop() {
   for file in "$dir/keyboard.pid" "$dir/pid"; do
     [ -s "$file" ] || continue
     pid=$(cat "$file")
-    kill "$pid" 2>/dev/null || true
+    # The keyboard's loop leads a process group of its own, with its wtype in it.
+    kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
-    running "$pid" && kill -KILL "$pid" 2>/dev/null || true
+    running "$pid" && { kill -KILL -- -"$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null; } || true
     rm -f "$file"
   done
 }
@@ -94,8 +95,9 @@ fi
 # A keyboard that stays plugged in, as on a desktop. With none, the seat has no keyboard between
 # two presses: each wtype's keyboard then comes and goes, the program is told each time that the
 # keyboard left, and an open menu closes.
+# wtype's sleep is at most 71 minutes (its microseconds are 32 bits), so it sleeps again.
 if command -v wtype >/dev/null; then
-  WAYLAND_DISPLAY=$socket setsid wtype -s 864000000 </dev/null >"$dir/keyboard.log" 2>&1 &
+  WAYLAND_DISPLAY=$socket setsid bash -c 'while wtype -s 3600000; do :; done' </dev/null >"$dir/keyboard.log" 2>&1 &
   echo $! >"$dir/keyboard.pid"
 fi
 ln -sf "$socket" "$dir/wayland"

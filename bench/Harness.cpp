@@ -221,12 +221,16 @@ std::string PlatformName()
 {
     const char* Platform = std::getenv("QT_QPA_PLATFORM");
     const std::string Name = Platform ? Platform : "";
-    return Name == "xcb" ? "X11" : Name.empty() ? "the toolkit's default" : Name;
+    if (Name == "xcb")
+        return "X11";
+    if (Name == "wayland")
+        return "Wayland";
+    return Name.empty() ? "the toolkit's default" : Name;
 }
 
 bool BudgetsApply()
 {
-    return PlatformName() == "X11";
+    return PlatformName() == "X11" || PlatformName() == "Wayland";
 }
 
 std::string Fmt(const char* Format, double Value)

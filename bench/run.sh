@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the tools the benchmark needs, builds it with the release preset (in build/bench), makes
 # its archives with the test suite's builder in a temporary folder, runs every measurement in the
-# real window on the X11 platform under Xvfb, each pair in alternation, and prints the medians, the
+# real window on the X11 platform under Xvfb, and the extraction and the listings again on the
+# Wayland platform under a headless sway, each pair in alternation, and prints the medians, the
 # ratios and one verdict per budget. A line says when each measurement starts; failures go to the
 # terminal. Exits 1 when a budget is missed, 2 when a measurement could not run.
 #   ROUNDS=15          rounds per listing pair (at least 15)
 #   EXTRACT_ROUNDS=25  rounds of the extraction (at least 25)
 #   TMPDIR=/path       where the archives go (needs about 2.1 GiB free)
+#   WAYLAND=0          without the Wayland rows
 #   OFFSCREEN=1        also the extraction and the listings on Qt's offscreen platform, for comparison
 #   PROFILE=1          also profile one listing under perf (done anyway when a listing misses)
 set -euo pipefail
@@ -32,7 +34,24 @@ fi
 
 BASE=${TMPDIR:-/tmp}
 DIR=$(mktemp -d "$BASE/vostrel-bench.XXXXXX")
-trap 'rm -rf "$DIR"' EXIT
+SESSION=
+finish() {
+    [[ -n $SESSION ]] && bash "$ROOT/tests/wayland/sway-session.sh" stop "$SESSION" >/dev/null
+    rm -rf "$DIR" ${SESSION:+"$SESSION"}
+}
+trap finish EXIT
+
+# The Wayland rows run on a sway of their own (as another user when root, so in a folder that
+# user can reach).
+WAYLAND=${WAYLAND:-1}
+if [[ $WAYLAND == 1 ]]; then
+    SESSION=$(mktemp -d /tmp/vostrel-bench-session.XXXXXX)
+    bash "$ROOT/tests/wayland/sway-session.sh" start "$SESSION" >/dev/null
+    if [[ -e $SESSION/unavailable ]]; then
+        echo "NO WAYLAND ROWS: $(cat "$SESSION/unavailable")"
+        WAYLAND=0
+    fi
+fi
 
 # The 1 GiB archive and one 1 GiB destination at a time, plus the listed archives.
 NEED_KB=$((2 * 1024 * 1024 + 160 * 1024))
@@ -50,7 +69,8 @@ echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cp
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "archives: $DIR ($FSTYPE, $((FREE_KB / 1024)) MiB free); listing: $ROUNDS rounds per size," \
     "extraction: $EXTRACT_ROUNDS rounds; first side swapped every round; page cache warm on both sides"
-echo "window: the X11 platform on Xvfb (1280x1024x24, no window manager)$( [[ "${OFFSCREEN:-0}" == 1 ]] &&
+echo "window: the X11 platform on Xvfb (1280x1024x24, no window manager)$( [[ $WAYLAND == 1 ]] &&
+    echo ", the Wayland platform on sway $(sway --version | awk '{ print $3 }') (headless, 1280x800, pixman)")$( [[ "${OFFSCREEN:-0}" == 1 ]] &&
     echo ", and Qt's offscreen platform for comparison")"
 echo
 
@@ -67,6 +87,9 @@ measure() {
     shift
     if [[ $platform == xcb ]]; then
         OUT+=$(QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$BENCH" "$@") || got=$?
+    elif [[ $platform == wayland ]]; then
+        # shellcheck source=/dev/null
+        OUT+=$(. "$SESSION/env" && "$BENCH" "$@") || got=$?
     else
         OUT+=$(QT_QPA_PLATFORM=offscreen "$BENCH" "$@") || got=$?
     fi
@@ -84,6 +107,10 @@ measure() {
 measure xcb list "$DIR" "$ROUNDS"
 measure xcb claims "$DIR" "$ROUNDS"
 measure xcb startup "$BUILD/ui/vostrel" "$ROUNDS"
+if [[ $WAYLAND == 1 ]]; then
+    ((BIG)) && measure wayland extract "$DIR" "$EXTRACT_ROUNDS"
+    measure wayland list "$DIR" "$ROUNDS"
+fi
 if [[ "${OFFSCREEN:-0}" == 1 ]]; then
     ((BIG)) && measure offscreen extract "$DIR" "$EXTRACT_ROUNDS"
     measure offscreen list "$DIR" "$ROUNDS"

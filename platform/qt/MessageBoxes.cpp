@@ -83,6 +83,11 @@ void TSystemBox::FitText()
     TitleFont.setBold(true);
     const QFontMetrics Title(TitleFont);
     Size.setWidth(std::max(Size.width(), Title.horizontalAdvance(windowTitle()) + 8 * Title.height()));
+    // On Wayland without the compositor's title bars the toolkit draws its own, with three
+    // buttons whatever the box asks for: it centres the title over the whole width and cuts it
+    // where the buttons start, so their room is left free on both sides.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && Frame.top() > 0)
+        Size.setWidth(std::max(Size.width(), Title.horizontalAdvance(windowTitle()) + 6 * Frame.top()));
     if (Size.width() > ScreenWidth && Label) {
         Label->setWordWrap(true);
         layout()->invalidate();

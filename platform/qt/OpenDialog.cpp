@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -99,6 +101,23 @@ void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
     }
     for (QWidget* Window : Uncovered)
         Window->repaint();
+}
+
+// The toolkit sizes the dialog for what it holds, whatever the screen: at a large scale factor on
+// a small screen it was taller than the screen, with its buttons out of reach. The frame counts
+// too. The window system may not tell it (a compositor's own title bars on Wayland), and at a
+// scale factor it is told rounded down, so a pixel more on each side and at least two lines of
+// text for the title bar are kept free.
+void FitTheScreen(QFileDialog& Dialog)
+{
+    const QWidget* Over = Dialog.parentWidget() ? Dialog.parentWidget()->window() : nullptr;
+    QScreen* Screen = Over ? Over->screen() : QGuiApplication::primaryScreen();
+    QMargins Frame = Over && Over->windowHandle() ? Over->windowHandle()->frameMargins() : QMargins();
+    Frame += QMargins(1, 1, 1, 1);
+    Frame.setTop(std::max(Frame.top(), 2 * Dialog.fontMetrics().height()));
+    const QSize Room = Screen->availableGeometry().size().shrunkBy(Frame);
+    const QSize Wanted = Dialog.testAttribute(Qt::WA_Resized) ? Dialog.size() : Dialog.sizeHint();
+    Dialog.resize(Wanted.boundedTo(Room));
 }
 
 // Tells files apart by their names alone. The toolkit's own provider reads a file's first bytes
@@ -210,6 +229,7 @@ public:
         else if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             NameBox->clear(); // the toolkit's dialog takes no empty name to select
 
+        FitTheScreen(Dialog);
         const int Answer = Dialog.exec();
         // A completion list still open when the name is accepted would stay on the screen, taking
         // the keys, while the dialog waits hidden for its next use.

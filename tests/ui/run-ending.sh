@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a window manager, ends it one way and
-# looks for anything it left on disk. Usage: run-ending.sh PROGRAM ENDING
+# looks for anything it left on disk. Usage: run-ending.sh PROGRAM ENDING [WAYLAND_SESSION]
 #   ENDING: exit (File > Exit), close (the window manager's Alt+F4), term, int, hup, kill
 #           (signals), display (the X server goes away under it)
+#   WAYLAND_SESSION: the folder of tests/wayland/sway-session.sh; the program then runs on that
+#           compositor instead, keys come from wtype, close is the compositor's close, and display
+#           ends a sway of the run's own (exit 77, a skip, when the session could not start).
 # As root the whole run gets a /tmp of its own, so every file made anywhere under it is seen;
 # otherwise the program's TMPDIR and HOME are fresh folders and those are what is checked.
 set -euo pipefail
 
 program=$(realpath "$1")
 ending=$2
+session=${3:+$(realpath "$3")}
+if [ -n "$session" ] && [ -e "$session/unavailable" ]; then
+  echo "skipped: $(cat "$session/unavailable")"
+  exit 77
+fi
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
   exec env VOSTREL_OWN_TMP=1 unshare --mount --propagation private \
@@ -16,16 +24,58 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/run-ending.XXXXXX")
-xvfb_pid= wm_pid= app_pid=
+xvfb_pid= wm_pid= app_pid= own_session=
 finish() {
   for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$own_session" ] && bash "$(dirname "$0")/../wayland/sway-session.sh" stop "$own_session" >/dev/null
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" ${own_session:+"$own_session"}
 }
 trap finish EXIT
 
 mkdir "$work/home" "$work/tmp" "$work/wm-home" "$work/ctl"
 ctl=$work/ctl
+
+if [ -n "$session" ]; then
+  # The compositor's going is an ending of this run alone: it gets a sway of its own, beside the
+  # shared one (outside /tmp, which may be this run's own).
+  if [ "$ending" = display ]; then
+    own_session=$session.display.$$
+    bash "$(dirname "$0")/../wayland/sway-session.sh" start "$own_session" >/dev/null
+    [ -e "$own_session/unavailable" ] && { echo "FAIL: a second sway did not start: $(cat "$own_session/unavailable")" >&2; exit 1; }
+    session=$own_session
+  fi
+  # shellcheck source=/dev/null
+  . "$session/env"
+  key() { wtype -s 100 "$@"; }
+  app_windows() { swaymsg -t get_tree | jq -r --argjson pid "$app_pid" '.. | objects | select(.pid? == $pid) | .name' 2>/dev/null || true; }
+  HOME=$work/home fc-list >/dev/null 2>&1 || true
+  snapshot() {
+    {
+      [ -n "${VOSTREL_OWN_TMP:-}" ] && find /tmp -path "$ctl" -prune -o -print
+      find "$work/home" "$work/tmp"
+    } | sort -u
+  }
+  before=$(snapshot)
+  env --default-signal=INT -u XDG_RUNTIME_DIR HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$ctl/program.log" &
+  app_pid=$!
+  for _ in $(seq 100); do app_windows | grep -qx Vostrel && break; sleep 0.1; done
+  app_windows | grep -qx Vostrel || { echo "the window did not appear" >&2; cat "$ctl/program.log" >&2; exit 1; }
+  # The file dialog is where the toolkit keeps state of its own: open it once and cancel it.
+  key -M alt -k f -m alt
+  key -k o
+  for _ in $(seq 50); do app_windows | grep -qx Open && break; sleep 0.1; done
+  app_windows | grep -qx Open || { echo "the file dialog did not appear" >&2; exit 1; }
+  key -k Escape
+  for _ in $(seq 50); do app_windows | grep -qx Open || break; sleep 0.1; done
+  case $ending in
+  exit) key -M alt -k f -m alt && key -k x ;;
+  close) swaymsg "[pid=$app_pid] kill" >/dev/null ;;
+  display) bash "$(dirname "$0")/../wayland/sway-session.sh" stop "$own_session" >/dev/null ;;
+  esac
+fi
+
+[ -n "$session" ] || {
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ctl/display" 2>"$ctl/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$ctl/display" ] && break; sleep 0.1; done
@@ -71,11 +121,16 @@ sleep 0.5
 case $ending in
 exit) xdotool windowactivate --sync "$window" key --delay 150 alt+f x ;;
 close) xdotool windowactivate --sync "$window" key alt+F4 ;;
+display) kill -TERM "$xvfb_pid" ;;
+esac
+}
+
+case $ending in
+exit | close | display) ;;
 term) kill -TERM "$app_pid" ;;
 int) kill -INT "$app_pid" ;;
 hup) kill -HUP "$app_pid" ;;
 kill) kill -KILL "$app_pid" ;;
-display) kill -TERM "$xvfb_pid" ;;
 *) echo "unknown ending '$ending'" >&2; exit 2 ;;
 esac
 

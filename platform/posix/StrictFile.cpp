@@ -133,8 +133,7 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Got = AtPosition(File, [&](bool Positional) {
-        return Positional ? ReadAt(File.Fd, Buffer, Size, File.Position)
-                          : ::read(File.Fd, Buffer, Size);
+        return Positional ? ReadAt(File.Fd, Buffer, Size, File.Position) : ::read(File.Fd, Buffer, Size);
     });
     if (Got < 0) {
         // Only a device opened without waiting says this: it would wait.
@@ -149,8 +148,7 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Put = AtPosition(File, [&](bool Positional) {
-        return Positional ? WriteAt(File.Fd, Buffer, Size, File.Position)
-                          : ::write(File.Fd, Buffer, Size);
+        return Positional ? WriteAt(File.Fd, Buffer, Size, File.Position) : ::write(File.Fd, Buffer, Size);
     });
     if (Put < 0) {
         // A write cut off by the file-size limit stores nothing more.

@@ -166,7 +166,8 @@ public:
         const int Answer = Dialog.exec();
         // A completion list still open when the name is accepted would stay on the screen, taking
         // the keys, while the dialog waits hidden for its next use.
-        if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); NameBox && NameBox->completer())
+        if (auto* NameBox = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            NameBox && NameBox->completer())
             NameBox->completer()->popup()->hide();
         RepaintWhatTheDialogUncovered(Dialog);
         if (Answer != QDialog::Accepted || Dialog.selectedFiles().isEmpty())

@@ -1,7 +1,6 @@
 #include "Form.h"
 #include "Native.h"
 
-
 namespace {
 
 const wchar_t ParkingClass[] = L"VostrelParking";

@@ -42,8 +42,8 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
     if (Type == FILE_TYPE_PIPE || (Access == GENERIC_READ && Type != FILE_TYPE_DISK))
         Fail(ERROR_ACCESS_DENIED);
     FILE_STANDARD_INFO Info{};
-    Handle->Linked = Type == FILE_TYPE_DISK && GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) &&
-                     Info.NumberOfLinks > 0;
+    Handle->Linked = Type == FILE_TYPE_DISK &&
+                     GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) && Info.NumberOfLinks > 0;
     return Handle;
 }
 

@@ -327,7 +327,8 @@ std::vector<std::vector<std::string>> NamesListedPerFilter(TOpenDialog& Dialog,
             Shown->selectNameFilter(Filters[i]);
             if (i < static_cast<qsizetype>(Expected.size()))
                 // A filter that never lists the expected names is caught by the comparison below.
-                static_cast<void>(QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000));
+                static_cast<void>(
+                    QTest::qWaitFor([&] { return Names() == Expected[static_cast<std::size_t>(i)]; }, 10000));
             Listed.push_back(Names());
         }
         Shown->reject();

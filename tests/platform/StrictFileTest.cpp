@@ -1,7 +1,7 @@
-#include "Process.h"
 #include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
+#include "Process.h"
 #include "Scratch.h"
 
 #include <gtest/gtest.h>

@@ -18,8 +18,9 @@ TScratchDir::TScratchDir()
         if (fs::create_directory(Folder, Failed)) {
             Path_ = Folder.string();
             // An unprivileged child must be able to reach the files its test made.
-            fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec,
+            fs::permissions(Folder,
+                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec,
                             Failed);
             return;
         }

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 # dpkg-dev gives the release preset its hardening flags; xdotool and x11-utils drive and watch
-# the real window in the tests.
+# the real window in the tests, dbus-daemon gives it a session bus there.
 packages=(g++ cmake ninja-build pkg-config dpkg-dev qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libgtest-dev
-          fonts-dejavu-core fontconfig xvfb xauth openbox xdotool x11-utils bindfs fuse3 libfuse3-dev "$@")
+          fonts-dejavu-core fontconfig xvfb xauth openbox xdotool x11-utils dbus-daemon bindfs fuse3 libfuse3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

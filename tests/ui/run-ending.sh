@@ -25,7 +25,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true
     mount -t tmpfs run-ending /tmp
     for top in $VOSTREL_KEPT; do
       mkdir "/tmp/$top"
-      mount --bind "/proc/self/fd/9/$top" "/tmp/$top"
+      mount --no-canonicalize --bind "/proc/self/fd/9/$top" "/tmp/$top"
     done
     exec 9<&-
     exec bash "$0" "$@"' "$script" "$@"

@@ -65,12 +65,7 @@ chmod a-w "$work/kept.bin"
 ln -s "$work" "$WINEPREFIX/dosdevices/y:"
 pak="Z:$work/R&F dir/a.pak"
 
-run_program() {
-  (cd "$build/ui" && timeout 300 wine vostrel.exe) &
-  program=$!
-  wait_window Vostrel 60
-  sleep 1
-}
+run_program() { start_program "$build" 300; }
 end_program() { exit_program "$program" 1; }
 
 hostile_cases() {

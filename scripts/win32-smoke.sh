@@ -25,10 +25,7 @@ open(sys.argv[1] + ".entry2", "wb").write(entries[1][1])
 PY
 
 step "start"
-(cd "$build/ui" && timeout 180 wine vostrel.exe) &
-program=$!
-wait_window Vostrel 60
-sleep 1
+start_program "$build" 180
 shoot window
 
 step "open the archive"
@@ -97,10 +94,7 @@ step "Exit"
 exit_program "$program" 3
 
 step "a start asked to show the window maximised"
-(cd "$build/ui" && timeout 60 wine start /wait /max vostrel.exe) &
-program=$!
-wait_window Vostrel 60
-sleep 1
+start_program "$build" 60 start /wait /max
 width=$(xdotool getwindowgeometry "$(xdotool search --onlyvisible --name '^Vostrel$' | head -1)" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 [ "${width:-0}" -ge 1000 ] || fail "the window is $width pixels wide, not maximised"
 exit_program "$program" 3

@@ -57,6 +57,17 @@ opens() {
   fail "\"$*\" opened no window \"$window\""
 }
 
+# Starts BUILD/ui/vostrel.exe for at most SECONDS, through any wine command given after them
+# ("start /max"), sets program to its process and waits for its main window.
+start_program() {
+  local build=$1 seconds=$2
+  shift 2
+  (cd "$build/ui" && timeout "$seconds" wine "$@" vostrel.exe) &
+  program=$!
+  wait_window Vostrel 60
+  sleep 1
+}
+
 ended() { ! kill -0 "$1" 2>/dev/null; }
 # File > Exit, pressed at most TRIES times, and the program PID must end well.
 exit_program() {

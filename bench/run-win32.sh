@@ -29,10 +29,11 @@ echo "listing: $ROUNDS rounds per size, extraction: $EXTRACT_ROUNDS rounds; fres
     "swapped every round, page cache warm"
 echo
 
-export BENCH=$BUILD/bench/win32/wine_bench.exe DIR
+export BENCH=$BUILD/bench/win32/wine_bench.exe DIR ROOT
 "$ROOT/scripts/with-wine.sh" bash -c '
 set -euo pipefail
-winpath() { echo "Z:$1" | tr / "\\\\"; }
+wine_script="win32 bench"
+source "$ROOT/scripts/lib/wine.sh"
 side() { timeout -k 10 300 wine "$BENCH" "$@" 2>>"$DIR/stderr.log" | tr -d "\r"; }
 side generate "$(winpath "$DIR")"
 cat "$DIR"/*.pak >/dev/null

@@ -31,7 +31,6 @@ for m in proc sys dev dev/pts; do
 done
 mount -t tmpfs tmpfs "$root/tmp" && mounted+=("$root/tmp")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 step "apt-get install git sudo ca-certificates"
 timed "$out/base.log" in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git sudo ca-certificates'
 in_root useradd -m -s /bin/bash newcomer

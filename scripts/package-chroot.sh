@@ -15,8 +15,8 @@ scripts/package.sh >/dev/null
 deb=$(echo build/package/vostrel_*.deb)
 out=$(realpath -m "${1:-$(mktemp -d)}")
 mkdir -p "$out"
+root_home=/tmp/home
 source scripts/debian-root.sh
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home LANG=C.UTF-8 "$@"; }
 # What is on the system, apart from apt's and dpkg's own books and the run's scratch files.
 inventory() {
     in_root dpkg-query -W -f '${Package} ${Status}\n' | sort >"$out/$1-packages.txt"

@@ -41,6 +41,9 @@ strings "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"' || fail "no
 ! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"
 unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt ' ||
   fail "the zip holds: $(unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ')"
+# Unpacked, the entries have ordinary modes: the program executable, the text readable by all.
+modes=$(unzip -Z "$one/vostrel-$version-win32.zip" | awk '$NF == "vostrel.exe" || $NF == "README.txt" { print $1, $NF }' | tr '\n' ' ')
+[ "$modes" = "-rwxr-xr-x vostrel.exe -rw-r--r-- README.txt " ] || fail "the zip's entries have the modes: $modes"
 
 # The unpacked program alone, with the test build's list reader beside it for the keyed run.
 cmake --preset win32 >/dev/null

@@ -32,9 +32,11 @@ every stored name in the order of the archive's directory, and copies one
 stored file out, byte for byte, to a file you name, with a progress bar moving
 under the list. It only reads archives.
 
-It needs no installer: unpack vostrel.exe anywhere and start it. It writes
-nothing to the registry and keeps nothing between runs; to remove it, delete
-the file. It runs on 32-bit and 64-bit Windows, and under Wine.
+It needs no installer: unpack vostrel.exe anywhere and start it; to remove
+it, delete the file. The program itself writes nothing to the registry and
+keeps no settings of its own; Windows' own file dialog remembers the last
+folder it was in, in the registry, as it does for every program. It runs on
+32-bit and 64-bit Windows, and under Wine.
 
   File > Open Pak File       choose an archive; its names fill the list
   double-click a name        (or File > Extract Selected File) and type or
@@ -55,8 +57,9 @@ with zipfile.ZipFile(out + ".part", "w") as archive:
     for name in ("vostrel.exe", "README.txt"):
         entry = zipfile.ZipInfo(name, date_time=stamp)
         entry.compress_type = zipfile.ZIP_DEFLATED
-        entry.create_system = 0
-        entry.external_attr = 0
+        # Unix modes, which unzip applies; Windows looks only at the low byte (no attributes set).
+        entry.create_system = 3
+        entry.external_attr = (0o100755 if name.endswith(".exe") else 0o100644) << 16
         with open(os.path.join(stage, name), "rb") as f:
             archive.writestr(entry, f.read(), compresslevel=9)
 os.replace(out + ".part", out)

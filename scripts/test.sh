@@ -6,4 +6,5 @@ preset=${1:-dev}
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The presets run two tests at a time; CTEST_PARALLEL_LEVEL, when set, says how many instead.
+ctest --preset "$preset" ${CTEST_PARALLEL_LEVEL:+-j "$CTEST_PARALLEL_LEVEL"}

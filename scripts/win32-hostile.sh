@@ -14,31 +14,23 @@ reader=$build/tests/win32/list_reader.exe
 rm -rf "$work"
 mkdir -p "$work/R&F dir"
 
-step() { echo "win32 hostile: $*"; }
-fail() { echo "win32 hostile FAILED: $*" >&2; exit 1; }
-count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-winpath() { echo "$1" | tr / '\\'; }
-keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
+wine_script="win32 hostile"
+key_delay=120 key_settle=0.4
+source "$(dirname "$0")/lib/wine.sh"
 boxes() { timeout 30 wine "$reader" boxes | tr -d '\r'; }
 rows() { timeout 30 wine "$reader" | tr -d '\r'; }
 # The box that must be on the screen within the given seconds; then closed with Enter.
 box_says() {
-  local text=$1 within=${2:-10} seen=
-  for _ in $(seq $((within * 5))); do
+  local text=$1 seconds=${2:-10} seen=
+  for _ in $(seq $((seconds * 5))); do
     seen=$(boxes)
     grep -qxF -- "$text" <<<"$seen" && { keys Return; return 0; }
     sleep 0.2
   done
-  fail "no box \"$text\" within $within s; on the screen: ${seen:-nothing}"
+  fail "no box \"$text\" within $seconds s; on the screen: ${seen:-nothing}"
 }
-# Waits for the window titled $1, at one press of the keys: a retry would hide a lost focus.
-opens_at_first_press() {
-  local window=$1
-  shift
-  keys "$@"
-  for _ in $(seq 50); do [ "$(count "$window")" != 0 ] && { sleep 0.4; return 0; }; sleep 0.1; done
-  fail "\"$*\" did not open \"$window\" at its first press: the window had no keyboard focus"
-}
+# A window opened at one press of the keys: a retry would hide a lost focus.
+opens_at_first_press() { opens 1 "$@"; }
 # Types a name into the Open dialog opened by the keys.
 choose() {
   local path=$1
@@ -49,8 +41,7 @@ choose() {
 }
 close_help() {
   keys Return
-  for _ in $(seq 50); do [ "$(count QuickHelp)" = 0 ] && return 0; sleep 0.1; done
-  fail "QuickHelp stayed open"
+  within 5 gone QuickHelp || fail "QuickHelp stayed open"
 }
 
 python3 - "$work" "$(dirname "$0")/../fuzz" <<'PY'
@@ -74,18 +65,8 @@ chmod a-w "$work/kept.bin"
 ln -s "$work" "$WINEPREFIX/dosdevices/y:"
 pak="Z:$work/R&F dir/a.pak"
 
-run_program() {
-  (cd "$build/ui" && timeout 300 wine vostrel.exe) &
-  program=$!
-  timeout 60 xdotool search --sync --onlyvisible --name '^Vostrel$' >/dev/null 2>&1 || fail "no main window"
-  sleep 1
-}
-end_program() {
-  keys alt+f x
-  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 "$program" 2>/dev/null || fail "the program did not end on Exit"
-  wait "$program" || fail "the program ended with an error"
-}
+run_program() { start_program "$build" 300; }
+end_program() { exit_program "$program" 1; }
 
 hostile_cases() {
   step "a folder named with \"&\": the archive lists, Home and End select the ends"
@@ -140,7 +121,7 @@ hostile_cases() {
   [ ! -e "$work/none" ] || fail "the missing folder was made"
   step "after the boxes, an extraction still works"
   choose "Z:$work/out.bin" alt+f e
-  for _ in $(seq 50); do [ -s "$work/out.bin" ] && break; sleep 0.1; done
+  within 5 test -s "$work/out.bin" || true
   python3 -c 'import sys; sys.exit(open(sys.argv[1], "rb").read() != bytes(range(256)) * 300)' "$work/out.bin" ||
     fail "the extracted bytes differ"
   rm -f "$work/out.bin"
@@ -152,7 +133,8 @@ hostile_cases() {
   # The filter's box, its second entry, then back past the name to the file list's first file.
   keys alt+t Down
   keys shift+Tab shift+Tab Home Return
-  for _ in $(seq 50); do [ "$(rows)" = "  all/files.bsp" ] && return 0; sleep 0.1; done
+  listed() { [ "$(rows)" = "  all/files.bsp" ]; }
+  within 5 listed && return 0
   fail "the file with no extension was not opened from the list; rows: $(rows)"
 }
 

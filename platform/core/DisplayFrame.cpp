@@ -1,6 +1,6 @@
 // When a handler may ask the display to draw: once a display frame, measured from the last paint.
-#include "Backend.h"
 #include "DisplayFrame.h"
+#include "Backend.h"
 
 namespace {
 

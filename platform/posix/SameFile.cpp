@@ -8,12 +8,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -198,7 +198,8 @@ struct stat IdentityBehind(int Fd, const struct stat& Own)
 
 bool SameFileBehind(int Replaced, int Other)
 {
-    struct stat A {}, B {};
+    struct stat A {
+    }, B{};
     if (::fstat(Replaced, &A) < 0 || ::fstat(Other, &B) < 0)
         FailWithErrno(errno);
     if (SameIdentity(A, B))

@@ -40,10 +40,7 @@ Qt::WindowFlags FlagsFor(TBorderIcons Icons)
 
 class TQtForm final : public TWidgetPeer<TFormPeer> {
 public:
-    explicit TQtForm(TForm& Owner) : TWidgetPeer(new TFormWindow(Owner))
-    {
-        Window()->setCentralWidget(new QWidget);
-    }
+    explicit TQtForm(TForm& Owner) : TWidgetPeer(new TFormWindow(Owner)) { Window()->setCentralWidget(new QWidget); }
 
     // A form's place is on the screen; its size follows its client area.
     void SetBounds(const TBounds& Bounds) override { Window()->move(Bounds.Left, Bounds.Top); }
@@ -74,7 +71,8 @@ public:
     void SetColor(TColor Color) override
     {
         QPalette Palette = Window()->palette();
-        Palette.setColor(QPalette::Window, Palette.color(Color == TColor::clBtnFace ? QPalette::Button : QPalette::Base));
+        Palette.setColor(QPalette::Window,
+                         Palette.color(Color == TColor::clBtnFace ? QPalette::Button : QPalette::Base));
         Window()->setPalette(Palette);
     }
     void SetFont(const std::string& Name, int Height) override

@@ -34,8 +34,8 @@ public:
     void SetBorderIcons(TBorderIcons Icons) override
     {
         SetStyleBits(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, (Icons.SystemMenu ? WS_SYSMENU : 0) |
-                                                                        (Icons.Minimize ? WS_MINIMIZEBOX : 0) |
-                                                                        (Icons.Maximize ? WS_MAXIMIZEBOX : 0));
+                                                                       (Icons.Minimize ? WS_MINIMIZEBOX : 0) |
+                                                                       (Icons.Maximize ? WS_MAXIMIZEBOX : 0));
     }
     void SetColor(TColor Color) override
     {
@@ -134,7 +134,6 @@ void RegisterFormClass()
     }();
     (void)Registered;
 }
-
 
 // The window's outer size for the client area it is to have, with its frame and menu bar.
 void TWin32Form::FitToClientArea()

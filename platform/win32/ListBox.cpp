@@ -55,10 +55,7 @@ public:
         Window_ = Win32::CreateControl(ListClass, WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                                        WS_EX_CLIENTEDGE, this);
     }
-    ~TWin32List() override
-    {
-        SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
-    }
+    ~TWin32List() override { SetWindowLongPtrW(Window_, GWLP_USERDATA, 0); }
 
     void Clear() override
     {

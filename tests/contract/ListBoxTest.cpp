@@ -27,7 +27,7 @@ TEST(ListBox, AnIndexOutsideTheRowsSelectsNothingAndReadsAsNoText)
         int Index;
         int Selected;
     } Cases[] = {
-        {"the first row", 0, 0}, {"the last row", 2, 2}, {"none", -1, -1},
+        {"the first row", 0, 0},     {"the last row", 2, 2},        {"none", -1, -1},
         {"below the first", -2, -1}, {"just past the last", 3, -1}, {"far past the last", 1000, -1},
     };
     for (const auto& Case : Cases) {

@@ -59,7 +59,8 @@ TEST(ListBox, ShowsEachByteAsItsCharacterInTheFontsTurkishCodePage)
         std::u16string Shown;
     } Cases[] = {
         {"Turkish letters and the page's own signs", "\x80\x9F\xD0\xDD\xDE\xF0\xFD\xFE", u"€ŸĞİŞğış"},
-        {"bytes the page leaves undefined", "\x81\x8D\x8E\x8F\x90\x9D\x9E", u"\u0081\u008D\u008E\u008F\u0090\u009D\u009E"},
+        {"bytes the page leaves undefined", "\x81\x8D\x8E\x8F\x90\x9D\x9E",
+         u"\u0081\u008D\u008E\u008F\u0090\u009D\u009E"},
         {"plain text", "maps/e1m1.bsp", u"maps/e1m1.bsp"},
         {"a listing's row with Turkish letters", "maps/\xD0\xFE.bsp", u"maps/\u011E\u015F.bsp"},
     };

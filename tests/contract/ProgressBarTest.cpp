@@ -1,6 +1,6 @@
 // The bar's range rules, the same on every backend.
-#include "Exceptions.h"
 #include "ProgressBar.h"
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -61,10 +61,9 @@ TEST(MenuTree, EachLevelShowsItsAccessKeysShortcutsAndGlyphsInTheStoredOrder)
     TForm1 Form(nullptr);
     EXPECT_EQ(Level(*Form.MainMenu1, *Form.MainMenu1->Items()),
               (std::vector<TShown>{{"&File", "", ""}, {"&Help", "", ""}}));
-    EXPECT_EQ(Level(*Form.MainMenu1, *Form.File1),
-              (std::vector<TShown>{{"&Open Pak File", "", "glyph-open"},
-                                   {"&Extract Selected File", "", "glyph-extract"},
-                                   {"E&xit", "", "glyph-exit"}}));
+    EXPECT_EQ(Level(*Form.MainMenu1, *Form.File1), (std::vector<TShown>{{"&Open Pak File", "", "glyph-open"},
+                                                                        {"&Extract Selected File", "", "glyph-extract"},
+                                                                        {"E&xit", "", "glyph-exit"}}));
     EXPECT_EQ(Level(*Form.MainMenu1, *Form.Help1),
               (std::vector<TShown>{{"&About", "", "glyph-about"}, {"&Help", "F1", "glyph-help"}}));
 }

@@ -1,7 +1,7 @@
 // The errno of a failed file call becomes the Windows system error code of the same meaning.
+#include "SystemErrors.h"
 #include "CaseName.h"
 #include "Exceptions.h"
-#include "SystemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,16 @@ TEST(ErrnoCodes, NoErrnoBorrowsACodeTheMessagesWriteForAnotherError)
 {
     // The codes the program's messages are written for, and the errnos that mean them.
     const std::map<int, std::set<int>> Meanings = {
-        {2, {ENOENT}},        {3, {ENOENT, ENOTDIR}}, {4, {EMFILE, ENFILE}}, {5, {EACCES, EPERM, EROFS, EISDIR}},
-        {32, {ETXTBSY, EAGAIN}}, {100, {}},           {101, {}},             {103, {}},
-        {112, {ENOSPC, EDQUOT}}, {131, {}},
+        {2, {ENOENT}},
+        {3, {ENOENT, ENOTDIR}},
+        {4, {EMFILE, ENFILE}},
+        {5, {EACCES, EPERM, EROFS, EISDIR}},
+        {32, {ETXTBSY, EAGAIN}},
+        {100, {}},
+        {101, {}},
+        {103, {}},
+        {112, {ENOSPC, EDQUOT}},
+        {131, {}},
     };
     // Every errno this system has.
     for (int Error = 1; Error <= EHWPOISON; ++Error) {

@@ -34,9 +34,9 @@ TMountResult Mount(const std::string& Source, const std::string& At, const char*
 
 bool IsMountPoint(const std::string& At)
 {
-    struct stat Here {}, Parent {};
-    return ::stat(At.c_str(), &Here) == 0 && ::stat((At + "/..").c_str(), &Parent) == 0 &&
-           Here.st_dev != Parent.st_dev;
+    struct stat Here {
+    }, Parent{};
+    return ::stat(At.c_str(), &Here) == 0 && ::stat((At + "/..").c_str(), &Parent) == 0 && Here.st_dev != Parent.st_dev;
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #           compositor instead, keys come from wtype, close is the compositor's close, and display
 #           ends a sway of the run's own (exit 77, a skip, when the session could not start).
 # As root the whole run gets a /tmp of its own, so every file made anywhere under it is seen;
-# otherwise the program's TMPDIR and HOME are fresh folders and those are what is checked.
+# otherwise the program's TMPDIR and HOME are fresh folders and those are what is checked. The
+# program runs in a session bus of its own, as a desktop session gives every program one.
 set -euo pipefail
 
+script=$(realpath "$0")
 program=$(realpath "$1")
 ending=$2
 session=${3:+$(realpath "$3")}
@@ -19,8 +21,25 @@ if [ -n "$session" ] && [ -e "$session/unavailable" ]; then
 fi
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
-  exec env VOSTREL_OWN_TMP=1 unshare --mount --propagation private \
-    bash -c 'mount -t tmpfs run-ending /tmp && exec bash "$0" "$@"' "$0" "$@"
+  # A checkout or a build under /tmp stays in sight: the folders of /tmp that hold this script
+  # and the program are bound into the new one (through a handle on the old), and not looked at.
+  kept=
+  for path in "$script" "$program"; do
+    case $path in /tmp/*/*) top=${path#/tmp/} top=${top%%/*}; [[ " $kept " == *" $top "* ]] || kept+=" $top" ;; esac
+  done
+  exec env VOSTREL_OWN_TMP=1 VOSTREL_KEPT="$kept" unshare --mount --propagation private bash -c '
+    set -e
+    exec 9</tmp
+    mount -t tmpfs run-ending /tmp
+    for top in $VOSTREL_KEPT; do
+      mkdir "/tmp/$top"
+      mount --no-canonicalize --bind "/proc/self/fd/9/$top" "/tmp/$top"
+    done
+    exec 9<&-
+    exec bash "$0" "$@"' "$script" "$@"
+fi
+if [ -z "${VOSTREL_OWN_BUS:-}" ]; then
+  exec env VOSTREL_OWN_BUS=1 dbus-run-session -- bash "$script" "$@"
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/run-ending.XXXXXX")
@@ -81,19 +100,26 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$ctl/display" ] && break; sleep 0.1; done
 [ -s "$ctl/display" ] || { echo "Xvfb gave no display" >&2; cat "$ctl/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(tr -d '[:space:]' <"$ctl/display")
-HOME=$work/wm-home openbox >/dev/null 2>&1 &
+HOME=$work/wm-home openbox >"$ctl/wm.log" 2>&1 &
 wm_pid=$!
-# The window manager must be there before the window, or it never frames it.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# The window manager must be there before the window, or it never frames it: it is there when
+# the root names its check window and that window names itself, as the manager sets them once it
+# has taken over the screen.
+wm_ready() {
+  local check
+  check=$(xprop -root -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $2 }')
+  [ -n "$check" ] && [ "$(xprop -id "$check" -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $2 }')" = "$check" ]
+}
+for _ in $(seq 300); do wm_ready && break; kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.1; done
+wm_ready || { echo "the window manager did not take over the display" >&2; cat "$ctl/wm.log" >&2; exit 1; }
 
 # What is on disk before the program starts, the display's and the window manager's own files
 # (and this script's) included; afterwards nothing may have been added.
 snapshot() {
+  local top prune=(-path "$work/wm-home" -o -path "$ctl")
+  for top in ${VOSTREL_KEPT:-}; do prune+=(-o -path "/tmp/$top"); done
   {
-    [ -n "${VOSTREL_OWN_TMP:-}" ] && find /tmp \( -path "$work/wm-home" -o -path "$ctl" \) -prune -o -print
+    [ -n "${VOSTREL_OWN_TMP:-}" ] && find /tmp \( "${prune[@]}" \) -prune -o -print
     find "$work/home" "$work/tmp"
   } | grep -vE '^/tmp/\.X' | sort -u
 }
@@ -106,11 +132,18 @@ before=$(snapshot)
 env --default-signal=INT -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$ctl/program.log" &
 app_pid=$!
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name '^Vostrel$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the window did not appear" >&2; cat "$ctl/program.log" >&2; exit 1; }
+# Framed by the window manager (it sets the frame's extents on the windows it manages) before
+# anything activates it.
+for _ in $(seq 100); do
+  xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+  sleep 0.1
+done
+xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' || { echo "the window manager did not frame the window" >&2; exit 1; }
 # The file dialog is where the toolkit keeps state of its own: open it once and cancel it.
 sleep 0.5
 xdotool windowactivate --sync "$window" key --delay 150 alt+f o

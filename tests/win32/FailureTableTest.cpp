@@ -2,9 +2,9 @@
 // and the Windows-only ones. The user (a thread of the test) types the archive's and the
 // destination's names into the real dialogs and closes the real boxes; the texts are the ones
 // the Linux build shows.
+#include "FailureTable.h"
 #include "Application.h"
 #include "CaseName.h"
-#include "FailureTable.h"
 #include "Native.h"
 #include "Scratch.h"
 #include "Unit1.h"

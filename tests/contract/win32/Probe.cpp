@@ -33,7 +33,8 @@ std::vector<std::u16string> ShownRows(const TListBox& List)
     const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
     for (LRESULT Row = 0; Row < Count; ++Row) {
         std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
+        Text.resize(
+            static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
         Rows.emplace_back(Text.begin(), Text.end());
     }
     return Rows;

@@ -1,0 +1,82 @@
+# Sourced by the scripts that drive the real vostrel.exe under Wine (inside scripts/with-wine.sh)
+# and by the Windows benchmarks. Set wine_script (the name the script's lines begin with) before
+# sourcing; key_delay and key_settle, the milliseconds between keys and the seconds after them,
+# may be set too.
+
+step() { echo "$wine_script: $*"; }
+fail() {
+  echo "$wine_script FAILED: $*" >&2
+  exit 1
+}
+
+# A path of this machine as the program sees it, through Wine's drive Z:; a path that names its
+# drive already keeps it.
+winpath() {
+  case $1 in /*) set -- "Z:$1" ;; esac
+  echo "$1" | tr / '\\'
+}
+
+keys() {
+  xdotool key --delay "${key_delay:-150}" "$@"
+  sleep "${key_settle:-0.5}"
+}
+
+# Windows are found by their exact title (an extended regular expression), on screen.
+window_count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+wait_window() {
+  timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null 2>&1 || fail "no window \"$1\""
+}
+# Until the command succeeds, for at most the seconds given, looking ten times a second.
+within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+shown() { [ "$(window_count "$1")" != 0 ]; }
+gone() { [ "$(window_count "$1")" = 0 ]; }
+wait_gone() { within 10 gone "$1" || fail "window \"$1\" stayed open"; }
+
+# Presses the keys of a menu command until the window it opens is there, at most TRIES times: a
+# key pressed before the menu has opened is lost, and a slow machine may need another try. With
+# one try, a window that does not open means the keys did not reach the program.
+opens() {
+  local tries=$1 window=$2
+  shift 2
+  for ((try = 1; try <= tries; try++)); do
+    keys "$@"
+    within 5 shown "$window" && { sleep "${key_settle:-0.5}"; return 0; }
+    ((try == tries)) || keys Escape Escape
+  done
+  if ((tries == 1)); then
+    fail "\"$*\" did not open \"$window\" at its first press: the window had no keyboard focus"
+  fi
+  fail "\"$*\" opened no window \"$window\""
+}
+
+# Starts BUILD/ui/vostrel.exe for at most SECONDS, through any wine command given after them
+# ("start /max"), sets program to its process and waits for its main window.
+start_program() {
+  local build=$1 seconds=$2
+  shift 2
+  (cd "$build/ui" && timeout "$seconds" wine "$@" vostrel.exe) &
+  program=$!
+  wait_window Vostrel 60
+  sleep 1
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+# File > Exit, pressed at most TRIES times, and the program PID must end well.
+exit_program() {
+  local pid=$1 tries=$2
+  for ((try = 1; try <= tries; try++)); do
+    keys alt+f x
+    within 5 ended "$pid" && break
+    ((try == tries)) || keys Escape Escape
+  done
+  ended "$pid" || fail "the program did not end on Exit"
+  wait "$pid" || fail "the program ended with an error"
+}

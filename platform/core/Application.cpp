@@ -5,6 +5,7 @@
 #include "Backend.h"
 #include "DisplayFrame.h"
 #include "Exceptions.h"
+#include "FocusKept.h"
 #include "Form.h"
 #include "TextRules.h"
 
@@ -49,6 +50,7 @@ void TApplication::HandleException(const std::exception& Error)
 
 void TApplication::ShowException(const std::exception& Error)
 {
+    const TFocusKept Kept;
     Peer_->ShowErrorBox(Title_, ErrorBoxText(Error.what()));
 }
 

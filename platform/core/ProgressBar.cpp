@@ -110,7 +110,7 @@ void TProgressBar::ShowNow()
     DisplayPainted();
 }
 
-void ShowHeldPaints()
+void ShowHeldBars()
 {
     // Taken out first: the walk must not see the list change under it.
     std::vector<TProgressBar*> Bars;

@@ -29,7 +29,7 @@ public:
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
 private:
-    friend void ShowHeldPaints();
+    friend void ShowHeldBars();
     TProgressBarPeer& BarPeer() const;
     // Shows a change if a user could see it and the display frame allows; Before is the
     // position a step started from, none for a new range or style.

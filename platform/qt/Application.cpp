@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,10 +73,7 @@ public:
     {
         const TLentBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text),
                            Qt::ApplicationModal);
-        const QPointer<QWidget> WasActive = QApplication::activeWindow();
         Box->exec();
-        if (WasActive)
-            WasActive->activateWindow();
     }
 
 private:
@@ -89,4 +85,12 @@ private:
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int& Argc, char** Argv)
 {
     return std::make_unique<TQtApplication>(Argc, Argv);
+}
+
+void CallWhenTheLoopRuns(void (*Call)())
+{
+    if (QCoreApplication* Toolkit = QCoreApplication::instance())
+        QMetaObject::invokeMethod(Toolkit, Call, Qt::QueuedConnection);
+    else
+        Call();
 }

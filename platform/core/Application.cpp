@@ -9,6 +9,9 @@
 #include "Form.h"
 #include "TextRules.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int& Argc, char** Argv) : TComponent(nullptr)
@@ -77,6 +80,13 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
         HandleException(Exception("Unexpected error"));
     }
     ShowHeldPaints();
+}
+
+void EndForWantOfADisplay(const char* Program)
+{
+    const char* Name = Program && *Program ? Program : "vostrel";
+    std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n", Name, Name);
+    std::exit(1);
 }
 
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender)

@@ -177,6 +177,9 @@ void ShowMessageDialog(const std::string& Title, const std::string& Text);
 
 // What the core gives the backends.
 
+// Says in one line on standard error that the program needs a display and how to run it
+// without one, and ends the process with status 1.
+[[noreturn]] void EndForWantOfADisplay(const char* Program);
 // Runs a handler of the program from a toolkit event, through the application's error box.
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // A form was shown, or its window was given the keyboard focus itself: the core hands the focus

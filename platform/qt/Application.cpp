@@ -38,11 +38,8 @@ class TQtApplication final : public TApplicationPeer {
 public:
     TQtApplication(int& Argc, char** Argv)
     {
-        if (!DisplayAvailable()) {
-            std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n",
-                         Argc > 0 ? Argv[0] : "vostrel", Argc > 0 ? Argv[0] : "vostrel");
-            std::exit(1);
-        }
+        if (!DisplayAvailable())
+            EndForWantOfADisplay(Argc > 0 ? Argv[0] : nullptr);
         if (!QApplication::instance()) {
             // On X11 a paint through a shared-memory image waits for the server to be done with
             // it, about four times what sending the few pixels of a bar step costs; the window is

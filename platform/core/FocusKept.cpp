@@ -17,12 +17,12 @@ TControl* FocusedIn(const TControl& Parent)
     return nullptr;
 }
 
-TFormPeer& PeerOf(TForm& Form)
+} // namespace
+
+TFormPeer& TFocusKept::PeerOf(TForm& Form)
 {
     return static_cast<TFormPeer&>(Form.Peer());
 }
-
-} // namespace
 
 TFocusKept::TFocusKept()
 {

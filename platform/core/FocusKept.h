@@ -3,6 +3,7 @@
 // hands them to whatever window it picks. The program's user expects them back where they were.
 class TControl;
 class TForm;
+class TFormPeer;
 
 // Notes the main form, when it is active, and its control that has the focus; gives both back
 // when it goes, as long as the form is still shown.
@@ -14,6 +15,7 @@ public:
     TFocusKept& operator=(const TFocusKept&) = delete;
 
 private:
+    static TFormPeer& PeerOf(TForm& Form);
     TForm* Form_ = nullptr;
     TControl* Focused_ = nullptr;
 };

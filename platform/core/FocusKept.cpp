@@ -1,8 +1,9 @@
 #include "FocusKept.h"
 
-#include "Application.h"
 #include "Backend.h"
 #include "Form.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,16 +27,18 @@ TFormPeer& TFocusKept::PeerOf(TForm& Form)
 
 TFocusKept::TFocusKept()
 {
-    TForm* Main = Application ? Application->MainForm() : nullptr;
-    if (!Main || !Main->Visible() || !PeerOf(*Main).Active())
-        return;
-    Form_ = Main;
-    Focused_ = FocusedIn(*Main);
+    for (TForm* Form : AllForms())
+        if (Form->Visible() && PeerOf(*Form).Active()) {
+            Form_ = Form;
+            Focused_ = FocusedIn(*Form);
+            return;
+        }
 }
 
 TFocusKept::~TFocusKept()
 {
-    if (!Form_ || !Application || Application->MainForm() != Form_ || !Form_->Visible())
+    const auto& Forms = AllForms();
+    if (!Form_ || std::find(Forms.begin(), Forms.end(), Form_) == Forms.end() || !Form_->Visible())
         return;
     PeerOf(*Form_).Activate();
     if (TControl* Control = Focused_ ? Focused_ : Form_->ActiveControl())

@@ -1,12 +1,17 @@
 #pragma once
+#include <vector>
+
 // A box or a dialog takes the activation and the keyboard focus; when it closes, the system
 // hands them to whatever window it picks. The program's user expects them back where they were.
 class TControl;
 class TForm;
 class TFormPeer;
 
-// Notes the main form, when it is active, and its control that has the focus; gives both back
-// when it goes, as long as the form is still shown.
+// Notes the active form and its control that has the focus; gives both back when it goes, as long
+// as the form is still there and shown.
+// Every form there is, oldest first.
+const std::vector<TForm*>& AllForms();
+
 class TFocusKept {
 public:
     TFocusKept();

@@ -4,12 +4,16 @@
 #include "Application.h"
 #include "Backend.h"
 #include "Exceptions.h"
+#include "FocusKept.h"
 #include "GroupBox.h"
 #include "ImageList.h"
 #include "ListBox.h"
 #include "Menu.h"
 #include "OpenDialog.h"
 #include "ProgressBar.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -55,13 +59,24 @@ void BindEvent(TComponent& Component, std::string_view Event, const TNotifyEvent
 
 } // namespace
 
+namespace {
+std::vector<TForm*> Forms;
+} // namespace
+
 TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     SetPeer(NewFormPeer(*this));
+    Forms.push_back(this);
+}
+
+const std::vector<TForm*>& AllForms()
+{
+    return Forms;
 }
 
 TForm::~TForm()
 {
+    Forms.erase(std::remove(Forms.begin(), Forms.end(), this), Forms.end());
     // The controls go first, while the form's window still holds them.
     while (!Components().empty())
         delete Components().back();

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QEventLoop>
@@ -221,8 +222,10 @@ public:
         for (const auto& Entry : Entries)
             Filters << Entry.ForToolkit;
         Dialog.setNameFilters(Filters);
+        // As the system's dialog does, an index outside the entries starts on the first.
         if (!Filters.isEmpty())
-            Dialog.selectNameFilter(Filters[std::clamp<qsizetype>(Settings.FilterIndex - 1, 0, Filters.size() - 1)]);
+            Dialog.selectNameFilter(
+                Filters[Settings.FilterIndex >= 1 && Settings.FilterIndex <= Filters.size() ? Settings.FilterIndex - 1 : 0]);
         Dialog.setDirectory(StartFolder(Settings.FileName, Settings.InitialDir));
         if (!Settings.FileName.empty())
             Dialog.selectFile(QFileInfo(FileNameFromBytes(Settings.FileName)).fileName());
@@ -241,9 +244,11 @@ public:
             return std::nullopt;
         TDialogAnswer Accepted{FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first())),
                                Settings.FilterIndex};
-        const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
-        if (Chosen >= 0)
-            Accepted.FilterIndex = static_cast<int>(Chosen) + 1;
+        // The toolkit names the chosen entry by the text it shows, which is not the filter it was
+        // given; its place in the list is.
+        const auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (!Filters.isEmpty() && Types && Types->currentIndex() >= 0)
+            Accepted.FilterIndex = Types->currentIndex() + 1;
         return Accepted;
     }
 

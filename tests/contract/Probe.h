@@ -2,6 +2,7 @@
 // What a backend that draws lets the contract suite see of its controls, and how the suite plays
 // the user on it. Each such backend implements this in a file of its own (qt/Probe.cpp,
 // win32/Probe.cpp); the suite itself sees nothing else of a toolkit.
+#include "Form.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
 
@@ -33,6 +34,9 @@ enum class TKey { Home, End, Up, Down, PageUp, PageDown };
 void Press(TListBox& List, TKey Key);
 // The row the list draws as the current one, or -1.
 int CurrentRow(const TListBox& List);
+// Why this backend's list is known to take keys otherwise than the system's documented list
+// box, or empty.
+std::string ListKeysDifference();
 
 // The filled part of the bar as a number of pixels out of Width.
 long long FilledPixels(const TProgressBar& Bar, int Width);
@@ -40,5 +44,21 @@ long long FilledPixels(const TProgressBar& Bar, int Width);
 int BarWidth(const TProgressBar& Bar);
 // The bar shows a text, such as a percentage.
 bool ShowsText(const TProgressBar& Bar);
+
+// The form is the active window, the one the keys go to.
+bool IsActive(const TForm& Form);
+
+// One item of a form's menu as the user sees it: its text (the access key marked by "&" and the
+// key shown at the right after a tab) and the items of the menu it pulls down.
+struct TShownItem {
+    std::string Text;
+    std::vector<TShownItem> Items;
+    bool operator==(const TShownItem&) const = default;
+};
+// The menu bar, each menu in it and each item of theirs.
+std::vector<TShownItem> ShownMenu(const TForm& Form);
+// Chooses an item as a click on it does: Path is its place on the menu bar, then in each menu
+// below, counted from 0.
+void Choose(TForm& Form, const std::vector<int>& Path);
 
 } // namespace Probe

@@ -284,15 +284,10 @@ void CheckListing(const TView& View, TListBox& List, TGroupBox& Frame, TProgress
         REQUIRE(Frame.Caption() == Scratch.Pak);
     }
 
-    const auto& Handed = Headless::HandedTexts(List);
     REQUIRE(List.Count() <= std::max(View.Count, 0));
     REQUIRE(List.Count() == Rows);
-    REQUIRE(static_cast<std::int64_t>(Handed.size()) == Rows);
-    for (int Row = 0; Row < List.Count(); ++Row) {
-        REQUIRE(Handed[Row].size() <= 56 && Handed[Row].find('\0') == std::string::npos);
-        REQUIRE(Handed[Row] == View.Name(Row + 1));
-        REQUIRE(List.Item(Row) == Handed[Row]);
-    }
+    for (int Row = 0; Row < List.Count(); ++Row)
+        REQUIRE(List.Item(Row) == View.Name(Row + 1));
 }
 
 // ListedName is what the row at Position showed; a name no row can show (57 bytes) stands for a

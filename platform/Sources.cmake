@@ -9,6 +9,7 @@ set(vostrel_core_sources
   core/DeviceNames.cpp
   core/DisplayFrame.cpp
   core/Exceptions.cpp
+  core/FocusKept.cpp
   core/Form.cpp
   core/ListRows.cpp
   core/Menu.cpp

@@ -5,8 +5,12 @@
 #include "Backend.h"
 #include "DisplayFrame.h"
 #include "Exceptions.h"
+#include "FocusKept.h"
 #include "Form.h"
 #include "TextRules.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -49,6 +53,7 @@ void TApplication::HandleException(const std::exception& Error)
 
 void TApplication::ShowException(const std::exception& Error)
 {
+    const TFocusKept Kept;
     Peer_->ShowErrorBox(Title_, ErrorBoxText(Error.what()));
 }
 
@@ -75,6 +80,13 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
         HandleException(Exception("Unexpected error"));
     }
     ShowHeldPaints();
+}
+
+void EndForWantOfADisplay(const char* Program)
+{
+    const char* Name = Program && *Program ? Program : "vostrel";
+    std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n", Name, Name);
+    std::exit(1);
 }
 
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender)

@@ -25,6 +25,10 @@ class TMenuItem;
 class TOpenDialog;
 class TProgressBar;
 
+// The font every control is drawn with until its form sets one.
+constexpr const char* DefaultFontName = "Tahoma";
+constexpr int DefaultFontHeight = 11;
+
 // Where a control sits in its parent's client area, a form on the screen.
 struct TBounds {
     int Left = 0;
@@ -53,6 +57,10 @@ public:
     // Closes the window as its close button does; the backend then calls FormClosed.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
+    // Whether the window is the active one, and making it so (the core gives the activation back
+    // after a box or a dialog).
+    virtual bool Active() const = 0;
+    virtual void Activate() = 0;
     virtual void SetBorderStyle(TFormBorderStyle Style) = 0;
     virtual void SetBorderIcons(TBorderIcons Icons) = 0;
     virtual void SetColor(TColor Color) = 0;
@@ -73,10 +81,12 @@ public:
 class TListBoxPeer : public TControlPeer {
 public:
     virtual void Clear() = 0;
-    // Stores Text up to its first zero byte (UpToFirstZeroByte); false when it cannot, with
-    // nothing stored, and the core refuses the row (storage that refuses by RefuseRow itself,
-    // as TListRows does, may let that through instead).
-    virtual bool Add(std::string_view Text) = 0;
+    // Stores the row's bytes (the core has cut them at the first zero byte); false when it
+    // cannot, with nothing stored, and the core refuses the row. The row need not be shown
+    // before ShowHeldRows.
+    virtual bool Add(std::string_view Row) = 0;
+    // Shows the rows added since the list last showed its rows; the core decides when.
+    virtual void ShowHeldRows() = 0;
     virtual int Count() const = 0;
     // The row's bytes; an index is always within 0..Count() - 1.
     virtual std::string Item(int Index) const = 0;
@@ -102,16 +112,35 @@ public:
     virtual ~TMenuItemPeer() = default;
 };
 
+// One entry of a dialog's filter: its text, shown as written, and its patterns, where "*" matches
+// every name (the "*.*" of the filter, which in the system's dialog matches a name without a dot
+// too).
+struct TFilterEntry {
+    std::string Text;
+    std::vector<std::string> Patterns;
+};
+
+// What a dialog opens with, the core's rules applied: the filter parsed from its
+// "Text|pattern;pattern|..." form, and the entry it starts on, counted from 1 and always one of
+// the entries (1 when there are none).
+struct TDialogSettings {
+    std::string InitialDir;
+    std::string FileName;
+    std::vector<TFilterEntry> Filters;
+    int FilterIndex = 1;
+};
+
 struct TDialogAnswer {
     std::string FileName;
+    // The entry shown when the user accepted, counted from 1.
     int FilterIndex = 1;
 };
 
 class TOpenDialogPeer {
 public:
     virtual ~TOpenDialogPeer() = default;
-    // Shows the dialog modally with the dialog's settings; what the user accepted, or nothing.
-    virtual std::optional<TDialogAnswer> Execute(const TOpenDialog& Dialog) = 0;
+    // Shows the dialog modally; what the user accepted, or nothing.
+    virtual std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) = 0;
 };
 
 class TApplicationPeer {
@@ -138,6 +167,9 @@ std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox& Owner);
 std::unique_ptr<TProgressBarPeer> NewProgressBarPeer(TProgressBar& Owner);
 std::unique_ptr<TMenuItemPeer> NewMenuItemPeer(TMenuItem& Owner);
 std::unique_ptr<TOpenDialogPeer> NewOpenDialogPeer(TOpenDialog& Owner);
+// Runs Call once the message loop runs again; calls asked for meanwhile may run once only. A
+// backend with no loop runs it at once.
+void CallWhenTheLoopRuns(void (*Call)());
 // A box with no owner (MessageBoxA's): the main window stays usable; returns when it closes.
 void ShowOwnerlessBox(const std::string& Caption, const std::string& Text);
 // The simple message dialog: modal, the text and an OK button.
@@ -145,8 +177,14 @@ void ShowMessageDialog(const std::string& Title, const std::string& Text);
 
 // What the core gives the backends.
 
+// Says in one line on standard error that the program needs a display and how to run it
+// without one, and ends the process with status 1.
+[[noreturn]] void EndForWantOfADisplay(const char* Program);
 // Runs a handler of the program from a toolkit event, through the application's error box.
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
+// A form was shown, or its window was given the keyboard focus itself: the core hands the focus
+// on to the form's active control.
+void FormGotFocus(TForm& Form);
 // A form's window was closed (by its close button, Alt+F4 or Close): the main form's close
 // ends the program, whatever other boxes are open.
 void FormClosed(TForm& Form);
@@ -163,3 +201,6 @@ struct TShownMenuItem {
 // The items of one level of Menu: the menu bar for Menu.Items(), a pulled-down menu for one of
 // its items.
 std::vector<TShownMenuItem> ShownItems(const TMainMenu& Menu, const TMenuItem& Level);
+// The item's text as a menu takes it: the caption, and the key name after a tab, which the menu
+// shows at its right edge.
+std::string MenuText(const TShownMenuItem& Item);

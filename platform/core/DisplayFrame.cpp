@@ -25,6 +25,17 @@ THandlerRunning::~THandlerRunning()
     --HandlersRunning;
 }
 
+bool HandlerRunning()
+{
+    return HandlersRunning > 0;
+}
+
+void ShowHeldPaints()
+{
+    ShowHeldBars();
+    ShowHeldRows();
+}
+
 bool DisplayFrameDue()
 {
     return HandlersRunning == 0 || !PaintedYet || Now() - LastPaint >= DisplayFrame;

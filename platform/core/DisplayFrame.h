@@ -18,8 +18,14 @@ public:
 // True when a paint may go to the display now; DisplayPainted notes that one went.
 bool DisplayFrameDue();
 void DisplayPainted();
-// Draws every change that was held back, exactly; Dispatch calls it as each handler ends.
+// Draws every change that was held back, exactly, and shows the rows lists hold back; Dispatch
+// calls it as each handler ends.
 void ShowHeldPaints();
+// True while a handler runs.
+bool HandlerRunning();
+// Each part of the core that holds paints back shows them here.
+void ShowHeldBars();
+void ShowHeldRows();
 // The clock the frames are measured by; an empty one restores the steady clock (for tests).
 using TFrameClock = std::function<std::chrono::steady_clock::time_point()>;
 void SetFrameClock(TFrameClock Clock);

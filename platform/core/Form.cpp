@@ -89,8 +89,13 @@ void TForm::SetClientSize(int Width, int Height)
 void TForm::Show()
 {
     FormPeer().Show();
-    if (ActiveControl_)
-        ActiveControl_->SetFocus();
+    FormGotFocus(*this);
+}
+
+void FormGotFocus(TForm& Form)
+{
+    if (TControl* Active = Form.ActiveControl())
+        Active->SetFocus();
 }
 
 void TForm::Close()

@@ -1,8 +1,5 @@
 #include "ListRows.h"
 
-#include "Exceptions.h"
-#include "TextRules.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -37,35 +34,30 @@ void TListRows::GiveBackRoom()
     ReserveSize_ = 0;
 }
 
-void TListRows::Refuse()
+bool TListRows::Add(std::string_view Row)
 {
-    GiveBackRoom();
-    RefuseRow();
-}
-
-void TListRows::Add(std::string_view Text)
-{
-    Text = UpToFirstZeroByte(Text);
-    if (Starts_.size() >= static_cast<std::size_t>(INT_MAX) || Text.size() > UINT32_MAX)
-        Refuse();
     try {
-        MakeRoomForAnotherRow();
-        TBlock& Block = BlockWithRoomFor(Text.size());
-        if (!Text.empty())
-            std::memcpy(Block.Bytes.get() + Block.Used, Text.data(), Text.size());
-        Starts_.push_back(std::uint64_t(&Block - Blocks_.data()) << 32 | Block.Used);
-        Block.Used += Text.size();
+        if (Starts_.size() < static_cast<std::size_t>(INT_MAX) && Row.size() <= UINT32_MAX && MakeRoomForAnotherRow()) {
+            if (TBlock* Block = BlockWithRoomFor(Row.size())) {
+                if (!Row.empty())
+                    std::memcpy(Block->Bytes.get() + Block->Used, Row.data(), Row.size());
+                Starts_.push_back(std::uint64_t(Block - Blocks_.data()) << 32 | Block->Used);
+                Block->Used += Row.size();
+                return true;
+            }
+        }
     } catch (const std::bad_alloc&) {
-        Refuse();
     }
+    GiveBackRoom();
+    return false;
 }
 
 // Grows the row table before a row needs the room, so that a refusal leaves it as it was. It
 // doubles while the address space allows and grows in smaller steps once it does not.
-void TListRows::MakeRoomForAnotherRow()
+bool TListRows::MakeRoomForAnotherRow()
 {
     if (Starts_.size() < Starts_.capacity())
-        return;
+        return true;
     const std::size_t Have = Starts_.capacity();
     for (std::size_t Step = std::max(FirstCapacity, Have);; Step /= 2) {
         try {
@@ -73,10 +65,11 @@ void TListRows::MakeRoomForAnotherRow()
             break;
         } catch (const std::bad_alloc&) {
             if (Step <= LeastGrowth)
-                Refuse();
+                return false;
         }
     }
     KeepRoomForToolkit();
+    return true;
 }
 
 // The room grows with the rows, up to what the toolkit can need besides them, so a short list
@@ -104,20 +97,21 @@ void TListRows::KeepRoomForToolkit()
     }
 }
 
-TListRows::TBlock& TListRows::BlockWithRoomFor(std::size_t Size)
+// Null when no block with the room can be had.
+TListRows::TBlock* TListRows::BlockWithRoomFor(std::size_t Size)
 {
     if (!Blocks_.empty() && Blocks_.back().Size - Blocks_.back().Used >= Size)
-        return Blocks_.back();
+        return &Blocks_.back();
     if (Blocks_.size() == Blocks_.capacity())
         Blocks_.reserve(std::max<std::size_t>(16, Blocks_.size() * 2));
     TBlock Block;
     Block.Size = std::max(BlockSize, Size);
     Block.Bytes.reset(new (std::nothrow) char[Block.Size]);
     if (!Block.Bytes)
-        Refuse();
+        return nullptr;
     Blocks_.push_back(std::move(Block));
     KeepRoomForToolkit();
-    return Blocks_.back();
+    return &Blocks_.back();
 }
 
 std::string_view TListRows::Row(int Index) const

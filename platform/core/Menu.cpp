@@ -53,3 +53,8 @@ std::vector<TShownMenuItem> ShownItems(const TMainMenu& Menu, const TMenuItem& L
     }
     return Shown;
 }
+
+std::string MenuText(const TShownMenuItem& Item)
+{
+    return Item.ShortCut.empty() ? Item.Caption : Item.Caption + '\t' + Item.ShortCut;
+}

@@ -9,6 +9,20 @@
 #include <optional>
 #include <vector>
 
+struct TProgressBar::TPaints {
+    // What the backend was last asked to draw.
+    struct TDrawn {
+        int Min = 0;
+        int Max = 0;
+        int Position = 0;
+        bool Smooth = false;
+        bool Any = false;
+        int Width = 0; // in pixels, as the backend drew it
+    } Drawn;
+    // A change a user could see is waiting for the next frame.
+    bool Held = false;
+};
+
 namespace {
 
 // Bars with a change the backend has not drawn yet.
@@ -21,7 +35,7 @@ void MarkStale(TProgressBar* Bar)
 }
 } // namespace
 
-TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner)
+TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner), Paints_(std::make_unique<TPaints>())
 {
     SetPeer(NewProgressBarPeer(*this));
     BarPeer().Paint(Min_, Max_, Position_, Smooth_);
@@ -83,40 +97,41 @@ void TProgressBar::Changed(std::optional<int> Before)
 {
     // The width the bar had when it was last drawn: asking the toolkit at every step costs a
     // call into the window system each time.
-    const long long Pixels = Drawn_.Width;
+    const long long Pixels = Paints_->Drawn.Width;
     const long long Span = std::max(1LL, static_cast<long long>(Max_) - Min_);
     const auto Filled = [&](int At) { return (static_cast<long long>(At) - Min_) * Pixels / Span; };
-    const bool Same = Drawn_.Any && Drawn_.Min == Min_ && Drawn_.Max == Max_ && Drawn_.Smooth == Smooth_;
-    if (Same && Drawn_.Position == Position_) {
-        Held_ = false;
+    const bool Same = Paints_->Drawn.Any && Paints_->Drawn.Min == Min_ && Paints_->Drawn.Max == Max_ &&
+                      Paints_->Drawn.Smooth == Smooth_;
+    if (Same && Paints_->Drawn.Position == Position_) {
+        Paints_->Held = false;
         return;
     }
     const bool AtEnd = Position_ == Min_ || Position_ == Max_;
-    const bool Visible = !Same || AtEnd || Filled(Drawn_.Position) != Filled(Position_);
+    const bool Visible = !Same || AtEnd || Filled(Paints_->Drawn.Position) != Filled(Position_);
     const bool Moved = !Before || Filled(*Before) != Filled(Position_);
-    if (Visible && (!Held_ || Moved) && DisplayFrameDue()) {
+    if (Visible && (!Paints_->Held || Moved) && DisplayFrameDue()) {
         ShowNow();
         return;
     }
-    Held_ = Visible;
+    Paints_->Held = Visible;
     MarkStale(this);
 }
 
 void TProgressBar::ShowNow()
 {
     BarPeer().Paint(Min_, Max_, Position_, Smooth_);
-    Drawn_ = {Min_, Max_, Position_, Smooth_, true, BarPeer().DrawnWidth()};
-    Held_ = false;
+    Paints_->Drawn = {Min_, Max_, Position_, Smooth_, true, BarPeer().DrawnWidth()};
+    Paints_->Held = false;
     DisplayPainted();
 }
 
-void ShowHeldPaints()
+void ShowHeldBars()
 {
     // Taken out first: the walk must not see the list change under it.
     std::vector<TProgressBar*> Bars;
     Bars.swap(Stale);
     for (TProgressBar* Bar : Bars)
-        if (!Bar->Drawn_.Any || Bar->Drawn_.Min != Bar->Min_ || Bar->Drawn_.Max != Bar->Max_ ||
-            Bar->Drawn_.Smooth != Bar->Smooth_ || Bar->Drawn_.Position != Bar->Position_)
+        if (!Bar->Paints_->Drawn.Any || Bar->Paints_->Drawn.Min != Bar->Min_ || Bar->Paints_->Drawn.Max != Bar->Max_ ||
+            Bar->Paints_->Drawn.Smooth != Bar->Smooth_ || Bar->Paints_->Drawn.Position != Bar->Position_)
             Bar->ShowNow();
 }

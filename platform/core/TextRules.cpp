@@ -111,3 +111,14 @@ std::string_view UpToFirstZeroByte(std::string_view Bytes)
 {
     return Bytes.substr(0, Bytes.find('\0'));
 }
+
+std::string DrawnAsWritten(std::string_view Caption)
+{
+    std::string Drawn;
+    for (const char C : Caption) {
+        Drawn += C;
+        if (C == '&')
+            Drawn += '&';
+    }
+    return Drawn;
+}

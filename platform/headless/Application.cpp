@@ -27,3 +27,8 @@ std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int& Argc, c
 {
     return std::make_unique<THeadlessApplication>(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
 }
+
+void CallWhenTheLoopRuns(void (*Call)())
+{
+    Call();
+}

@@ -17,6 +17,8 @@ public:
         FormClosed(Owner_);
     }
     bool Visible() const override { return Visible_; }
+    bool Active() const override { return Visible_; }
+    void Activate() override {}
     void SetBorderStyle(TFormBorderStyle) override {}
     void SetBorderIcons(TBorderIcons) override {}
     void SetColor(TColor) override {}

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct TDialogSettings;
+
 namespace Headless {
 
 enum class TBoxKind {
@@ -33,9 +35,7 @@ extern std::function<void(const TShownBox&)> OnBox;
 // Answers TOpenDialog::Execute: the name the user accepts, or none for Cancel. Without one,
 // every dialog is cancelled.
 extern std::function<std::optional<std::string>(const TOpenDialog&)> OnOpenDialog;
-
-// Every text handed to TListBox::Add, exactly as handed over (the row itself ends at the first
-// zero byte, so only this shows what the caller produced).
-const std::vector<std::string>& HandedTexts(const TListBox& List);
+// What the last dialog opened with, as the core handed it to the backend (core/Backend.h).
+const TDialogSettings& LastDialogSettings();
 
 } // namespace Headless

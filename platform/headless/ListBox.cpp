@@ -13,24 +13,10 @@ public:
     void Clear() override
     {
         Rows.Clear();
-        Handed.clear();
         Selected_ = -1;
     }
-    bool Add(std::string_view Text) override
-    {
-        try {
-            Handed.emplace_back(Text);
-        } catch (const std::bad_alloc&) {
-            Rows.Refuse();
-        }
-        try {
-            Rows.Add(Text);
-        } catch (...) {
-            Handed.pop_back();
-            throw;
-        }
-        return true;
-    }
+    bool Add(std::string_view Row) override { return Rows.Add(Row); }
+    void ShowHeldRows() override {}
     int Count() const override { return Rows.Count(); }
     std::string Item(int Index) const override { return std::string(Rows.Row(Index)); }
     int Selected() const override { return Selected_; }
@@ -38,7 +24,6 @@ public:
     void SetItemHeight(int) override {}
 
     TListRows Rows{TListRows::TToolkitRoom::None};
-    std::vector<std::string> Handed;
 
 private:
     int Selected_ = -1;
@@ -50,12 +35,3 @@ std::unique_ptr<TListBoxPeer> NewListBoxPeer(TListBox&)
 {
     return std::make_unique<THeadlessList>();
 }
-
-namespace Headless {
-
-const std::vector<std::string>& HandedTexts(const TListBox& List)
-{
-    return static_cast<const THeadlessList&>(List.Peer()).Handed;
-}
-
-} // namespace Headless

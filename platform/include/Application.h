@@ -40,8 +40,6 @@ public:
     // Runs a handler as every event of the program is run: nothing escapes into the loop.
     void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
 
-    TApplicationPeer& Peer() const { return *Peer_; }
-
 private:
     void AddForm(TForm* Form);
     std::unique_ptr<TApplicationPeer> Peer_;

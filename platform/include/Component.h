@@ -70,10 +70,12 @@ public:
     // Left, Top, Width, Height.
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
-    // What draws it (the backend's; see platform/core/Backend.h).
-    TControlPeer& Peer() const { return *Peer_; }
-
 protected:
+    // What draws it (the backend's; see platform/core/Backend.h), for the core and, through its
+    // own view (its Native.h), the backend.
+    friend struct TNativeAccess;
+    friend class TFocusKept;
+    TControlPeer& Peer() const { return *Peer_; }
     // Each kind of control gives itself the peer its backend makes for it.
     void SetPeer(std::unique_ptr<TControlPeer> Peer);
     // Goes before the control's own members: the toolkit's objects may still call back into it.

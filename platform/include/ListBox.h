@@ -32,6 +32,7 @@ public:
     TNotifyEvent OnDblClick;
 
 private:
+    friend void ShowHeldRows();
     TListBoxPeer& ListPeer() const;
     int ItemHeight_ = 13;
 };

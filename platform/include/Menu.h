@@ -30,11 +30,12 @@ public:
 
     TNotifyEvent OnClick;
 
+private:
+    // Each backend's own view of its objects (its Native.h).
+    friend struct TNativeAccess;
+    friend class TMainMenu;
     // The toolkit's objects behind it (the backend's; see platform/core/Backend.h).
     TMenuItemPeer& Peer() const { return *Peer_; }
-
-private:
-    friend class TMainMenu;
     std::unique_ptr<TMenuItemPeer> Peer_;
     std::string Caption_;
     std::string ShortCut_;

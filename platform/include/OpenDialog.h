@@ -23,8 +23,6 @@ public:
     // Shows the dialog modally; true when the user accepted a name.
     bool Execute();
 
-    TOpenDialogPeer& Peer() const { return *Peer_; }
-
 private:
     std::unique_ptr<TOpenDialogPeer> Peer_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "Component.h"
 
+#include <memory>
 #include <optional>
 
 class TProgressBarPeer;
@@ -29,7 +30,7 @@ public:
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
 private:
-    friend void ShowHeldPaints();
+    friend void ShowHeldBars();
     TProgressBarPeer& BarPeer() const;
     // Shows a change if a user could see it and the display frame allows; Before is the
     // position a step started from, none for a new range or style.
@@ -39,15 +40,7 @@ private:
     int Min_ = 0;
     int Max_ = 100;
     int Position_ = 0;
-    // What the backend was last asked to draw.
-    struct TDrawn {
-        int Min = 0;
-        int Max = 0;
-        int Position = 0;
-        bool Smooth = false;
-        bool Any = false;
-        int Width = 0; // in pixels, as the backend drew it
-    } Drawn_;
-    // A change a user could see is waiting for the next frame.
-    bool Held_ = false;
+    // What the backend was last asked to draw and what waits for a frame: the core's own.
+    struct TPaints;
+    std::unique_ptr<TPaints> Paints_;
 };

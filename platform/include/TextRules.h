@@ -27,6 +27,10 @@ std::string FolderOfPath(const std::string& Path, TPathRules Rules = SystemPathR
 // first ".", every character after the first lower-cased.
 std::string ApplicationTitleFromPath(const std::string& ExecutablePath, TPathRules Rules = SystemPathRules);
 
+// A caption to be drawn as written by a toolkit that takes "&" before a character for an access
+// key (Qt and Windows both): every "&" doubled.
+std::string DrawnAsWritten(std::string_view Caption);
+
 // Gives every caption of one menu level without an access key ("&") the first character, in
 // upper case a letter or a digit, that no other item of the level uses yet.
 std::vector<std::string> WithAccessKeys(const std::vector<std::string>& Captions);

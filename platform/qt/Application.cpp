@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +38,8 @@ class TQtApplication final : public TApplicationPeer {
 public:
     TQtApplication(int& Argc, char** Argv)
     {
-        if (!DisplayAvailable()) {
-            std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n",
-                         Argc > 0 ? Argv[0] : "vostrel", Argc > 0 ? Argv[0] : "vostrel");
-            std::exit(1);
-        }
+        if (!DisplayAvailable())
+            EndForWantOfADisplay(Argc > 0 ? Argv[0] : nullptr);
         if (!QApplication::instance()) {
             // On X11 a paint through a shared-memory image waits for the server to be done with
             // it, about four times what sending the few pixels of a bar step costs; the window is
@@ -74,10 +70,7 @@ public:
     {
         const TLentBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text),
                            Qt::ApplicationModal);
-        const QPointer<QWidget> WasActive = QApplication::activeWindow();
         Box->exec();
-        if (WasActive)
-            WasActive->activateWindow();
     }
 
 private:
@@ -89,4 +82,12 @@ private:
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int& Argc, char** Argv)
 {
     return std::make_unique<TQtApplication>(Argc, Argv);
+}
+
+void CallWhenTheLoopRuns(void (*Call)())
+{
+    if (QCoreApplication* Toolkit = QCoreApplication::instance())
+        QMetaObject::invokeMethod(Toolkit, Call, Qt::QueuedConnection);
+    else
+        Call();
 }

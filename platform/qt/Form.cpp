@@ -61,6 +61,8 @@ public:
     }
     void Close() override { Window()->close(); }
     bool Visible() const override { return Window()->isVisible(); }
+    bool Active() const override { return Window()->isActiveWindow(); }
+    void Activate() override { Window()->activateWindow(); }
 
     void SetBorderStyle(TFormBorderStyle Style) override
     {

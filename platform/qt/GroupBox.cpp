@@ -1,6 +1,7 @@
 #include "GroupBox.h"
 
 #include "Native.h"
+#include "TextRules.h"
 
 #include <QAbstractItemView>
 #include <QChildEvent>
@@ -16,10 +17,10 @@ namespace {
 class TFrameBox : public QGroupBox {
 public:
     const QString& Caption() const { return Caption_; }
-    void SetCaption(const QString& Caption)
+    void SetCaption(const QString& Caption, const QString& Drawn)
     {
         Caption_ = Caption;
-        setTitle(QString(Caption).replace('&', QLatin1String("&&")));
+        setTitle(Drawn);
         for (QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             NameAfterCaption(Child);
         update();
@@ -63,7 +64,8 @@ public:
     TQtFrame() : TWidgetPeer(new TFrameBox) {}
     void SetCaption(const std::string& Caption) override
     {
-        static_cast<TFrameBox*>(Widget())->SetCaption(FileNameFromBytes(Caption));
+        static_cast<TFrameBox*>(Widget())->SetCaption(FileNameFromBytes(Caption),
+                                                      FileNameFromBytes(DrawnAsWritten(Caption)));
     }
 };
 

@@ -16,11 +16,8 @@
 
 namespace {
 
-const QEvent::Type ShowStoredRows = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// The view's window onto the list's own rows. The view hears of rows only once the handler
-// that added them has returned, so a long listing is laid out and painted once, not under every
-// step of the bar.
+// The view's window onto the list's own rows. The view hears of rows only when the core shows the
+// held rows, so a long listing is laid out and painted once, not under every step of the bar.
 class TRowModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -34,19 +31,6 @@ public:
         if (Role != Qt::DisplayRole || !Index.isValid() || Index.row() >= Shown_)
             return {};
         return RowText(Rows.Row(Index.row()));
-    }
-
-    void Add(std::string_view Text)
-    {
-        try {
-            if (!Posted_) {
-                QCoreApplication::postEvent(this, new QEvent(ShowStoredRows));
-                Posted_ = true;
-            }
-        } catch (const std::bad_alloc&) {
-            Rows.Refuse();
-        }
-        Rows.Add(Text);
     }
 
     void Clear()
@@ -68,19 +52,8 @@ public:
         endInsertRows();
     }
 
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() != ShowStoredRows)
-            return QAbstractListModel::event(Event);
-        Posted_ = false;
-        ShowRows();
-        return true;
-    }
-
 private:
     int Shown_ = 0;
-    bool Posted_ = false;
 };
 
 // Every row as high as the list's item height, and never wider than the list: a long row is
@@ -168,11 +141,8 @@ public:
     }
 
     void Clear() override { Model_->Clear(); }
-    bool Add(std::string_view Text) override
-    {
-        Model_->Add(Text);
-        return true;
-    }
+    bool Add(std::string_view Row) override { return Model_->Rows.Add(Row); }
+    void ShowHeldRows() override { Model_->ShowRows(); }
     int Count() const override { return Model_->Rows.Count(); }
     std::string Item(int Index) const override { return std::string(Model_->Rows.Row(Index)); }
     int Selected() const override

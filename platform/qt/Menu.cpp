@@ -18,10 +18,9 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, QMenu& Into, QMainW
 {
     for (const auto& Shown : ShownItems(Menu, Level)) {
         TMenuItem* Item = Shown.Item;
-        QString Text = QString::fromStdString(Shown.Caption);
+        const QString Text = QString::fromStdString(MenuText(Shown));
         if (!Shown.ShortCut.empty()) {
-            // Shown at the right edge; the key itself belongs to the window (below).
-            Text += '\t' + QString::fromStdString(Shown.ShortCut);
+            // The key itself belongs to the window.
             auto* Key = new QShortcut(QKeySequence(QString::fromStdString(Shown.ShortCut)), &Window);
             QObject::connect(Key, &QShortcut::activated, Key, [Item] {
                 // A key pressed in a pulled-down menu belongs to that menu.

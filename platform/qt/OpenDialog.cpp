@@ -25,32 +25,14 @@
 
 namespace {
 
-struct TFilterEntry {
-    QString Shown;
-    QString ForToolkit;
-};
-
-// In the system's dialog "*.*" matches every name, one without a dot too; the toolkit's "*.*"
-// wants a dot.
-QString ToolkitPattern(const QString& Pattern)
+// The toolkit takes an entry's patterns from its last parentheses and, with the details hidden,
+// shows only what stands before them: the text as written.
+QString ForToolkit(const TFilterEntry& Entry)
 {
-    return Pattern == QLatin1String("*.*") ? QStringLiteral("*") : Pattern;
-}
-
-// "Text|pattern|..." becomes entries the toolkit understands, each shown with its own text.
-std::vector<TFilterEntry> FilterEntries(const std::string& Filter)
-{
-    const QStringList Parts = QString::fromStdString(Filter).split('|');
-    std::vector<TFilterEntry> Entries;
-    for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
-        QStringList Patterns;
-        for (const QString& Pattern : Parts[i + 1].split(';', Qt::SkipEmptyParts))
-            Patterns << ToolkitPattern(Pattern.trimmed());
-        // The toolkit takes the patterns from the last parentheses and, with the details
-        // hidden, shows only what stands before them: the text as written.
-        Entries.push_back({Parts[i], Parts[i] + " (" + Patterns.join(' ') + ")"});
-    }
-    return Entries;
+    QStringList Patterns;
+    for (const std::string& Pattern : Entry.Patterns)
+        Patterns << QString::fromStdString(Pattern);
+    return QString::fromStdString(Entry.Text) + " (" + Patterns.join(' ') + ")";
 }
 
 QString StartFolder(const std::string& FileName, const std::string& InitialDir)
@@ -212,20 +194,17 @@ class TQtDialog final : public TOpenDialogPeer {
 public:
     ~TQtDialog() override { delete Kept_.data(); }
 
-    std::optional<TDialogAnswer> Execute(const TOpenDialog& Settings) override
+    std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
     {
         const TReleaseCachedPixmapsAfterwards Release;
         QFileDialog& Dialog = Shown();
 
-        const auto Entries = FilterEntries(Settings.Filter);
         QStringList Filters;
-        for (const auto& Entry : Entries)
-            Filters << Entry.ForToolkit;
+        for (const auto& Entry : Settings.Filters)
+            Filters << ForToolkit(Entry);
         Dialog.setNameFilters(Filters);
-        // As the system's dialog does, an index outside the entries starts on the first.
         if (!Filters.isEmpty())
-            Dialog.selectNameFilter(
-                Filters[Settings.FilterIndex >= 1 && Settings.FilterIndex <= Filters.size() ? Settings.FilterIndex - 1 : 0]);
+            Dialog.selectNameFilter(Filters[Settings.FilterIndex - 1]);
         Dialog.setDirectory(StartFolder(Settings.FileName, Settings.InitialDir));
         if (!Settings.FileName.empty())
             Dialog.selectFile(QFileInfo(FileNameFromBytes(Settings.FileName)).fileName());

@@ -59,3 +59,38 @@ std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int&, char**
 {
     return std::make_unique<TWin32Application>();
 }
+
+namespace {
+
+constexpr UINT RunCall = WM_APP + 1;
+
+LRESULT CALLBACK LoopCallsProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    if (Message != RunCall)
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    reinterpret_cast<void (*)()>(LParam)();
+    return 0;
+}
+
+// A window of its own for the calls, so that a box's or a dialog's loop runs them too.
+HWND LoopCalls()
+{
+    static const HWND Window = [] {
+        WNDCLASSW Class{};
+        Class.lpfnWndProc = LoopCallsProc;
+        Class.hInstance = Win32::Instance();
+        Class.lpszClassName = L"VostrelLoopCalls";
+        RegisterClassW(&Class);
+        return CreateWindowExW(0, Class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Win32::Instance(),
+                               nullptr);
+    }();
+    return Window;
+}
+
+} // namespace
+
+void CallWhenTheLoopRuns(void (*Call)())
+{
+    if (!LoopCalls() || !PostMessageW(LoopCalls(), RunCall, 0, reinterpret_cast<LPARAM>(Call)))
+        Call();
+}

@@ -45,8 +45,9 @@ HINSTANCE Instance()
 
 HFONT FormFont()
 {
-    static HFONT Font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    static HFONT Font = CreateFontW(-DefaultFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                    Utf8ToWide(DefaultFontName).c_str());
     return Font;
 }
 
@@ -68,28 +69,6 @@ std::string WindowText(HWND Window)
 void SetWindowTextUtf8(HWND Window, const std::string& Text)
 {
     SetWindowTextW(Window, Utf8ToWide(Text).c_str());
-}
-
-std::string ShownAsWritten(std::string_view Text)
-{
-    std::string Shown;
-    for (const char C : Text) {
-        Shown += C;
-        if (C == '&')
-            Shown += '&';
-    }
-    return Shown;
-}
-
-std::string AsWritten(std::string_view Shown)
-{
-    std::string Text;
-    for (std::size_t i = 0; i < Shown.size(); ++i) {
-        Text += Shown[i];
-        if (Shown[i] == '&' && i + 1 < Shown.size() && Shown[i + 1] == '&')
-            ++i;
-    }
-    return Text;
 }
 
 std::wstring ResourceName(std::string_view Resource)

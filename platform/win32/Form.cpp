@@ -27,6 +27,12 @@ public:
     void Show() override;
     void Close() override { SendMessageW(Window_, WM_CLOSE, 0, 0); }
     bool Visible() const override { return IsWindowVisible(Window_) != FALSE; }
+    bool Active() const override { return GetActiveWindow() == Window_; }
+    void Activate() override
+    {
+        SetForegroundWindow(Window_);
+        SetActiveWindow(Window_);
+    }
     void SetBorderStyle(TFormBorderStyle Style) override
     {
         SetStyleBits(WS_THICKFRAME, Style == TFormBorderStyle::bsSizeable ? WS_THICKFRAME : 0);
@@ -57,8 +63,8 @@ private:
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
     HWND LastFocus_ = nullptr;
-    std::wstring FontName_ = L"Tahoma";
-    int FontHeight_ = 11;
+    std::wstring FontName_ = Utf8ToWide(DefaultFontName);
+    int FontHeight_ = DefaultFontHeight;
     HFONT Font_ = nullptr;
     HICON BigIcon_ = nullptr;
     HICON SmallIcon_ = nullptr;
@@ -107,8 +113,8 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         // The form hands the focus on to the control that had it, or to its active control.
         if (LastFocus_ && IsWindow(LastFocus_) && IsChild(Window_, LastFocus_))
             ::SetFocus(LastFocus_);
-        else if (TControl* Active = Form().ActiveControl())
-            Active->SetFocus();
+        else
+            FormGotFocus(Form());
         return 0;
     case WM_CLOSE:
         ShowWindow(Window_, SW_HIDE);

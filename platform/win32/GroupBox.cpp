@@ -1,6 +1,7 @@
 #include "GroupBox.h"
 
 #include "Native.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
     void SetCaption(const std::string& Caption) override
     {
         // A folder's "&" is part of the path, no access key.
-        const std::string Shown = Win32::ShownAsWritten(Caption);
+        const std::string Shown = DrawnAsWritten(Caption);
         if ((GetWindowLongW(Window_, GWL_STYLE) & WS_VISIBLE) == 0) {
             Win32::SetWindowTextUtf8(Window_, Shown);
             return;

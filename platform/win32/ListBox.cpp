@@ -10,9 +10,6 @@ namespace {
 // that the list's object is there from the list's first message on.
 const wchar_t ListClass[] = L"TListBox";
 
-// Posted by the first row a handler adds; it arrives when the message loop runs again.
-constexpr UINT ShowHeldRows = WM_APP + 1;
-
 WNDPROC& SystemListProc()
 {
     static WNDPROC Proc = nullptr;
@@ -62,10 +59,10 @@ public:
         SendMessageW(Window_, LB_RESETCONTENT, 0, 0);
         Rows_ = 0;
     }
-    bool Add(std::string_view Text) override
+    bool Add(std::string_view Row) override
     {
         // A long listing would otherwise redraw the list and its scroll bar for every row.
-        if (!Held_ && PostMessageW(Window_, ShowHeldRows, 0, 0)) {
+        if (!Held_) {
             SendMessageW(Window_, WM_SETREDRAW, FALSE, 0);
             Held_ = true;
         }
@@ -74,7 +71,7 @@ public:
             Base(Window_, LB_INITSTORAGE, static_cast<WPARAM>(Rows_), static_cast<LPARAM>(Rows_) * 16);
         // Straight to the system's list: a message sent passes the window system's dispatch and
         // our procedure first, which under Wine costs more than the list's own work for a row.
-        Win32::FromRowBytes(UpToFirstZeroByte(Text), Row_);
+        Win32::FromRowBytes(Row, Row_);
         const LRESULT At = Base(Window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Row_.c_str()));
         if (At == LB_ERR || At == LB_ERRSPACE)
             return false;
@@ -105,6 +102,19 @@ public:
         SendMessageW(Window_, LB_SETITEMHEIGHT, 0, Height);
     }
 
+    void ShowHeldRows() override
+    {
+        if (!Held_)
+            return;
+        // The list sets its scroll bar as it draws again; with the window itself held meanwhile,
+        // the bar and the rows are drawn once, together, instead of the bar twice.
+        Held_ = false;
+        DefWindowProcW(Window_, WM_SETREDRAW, FALSE, 0);
+        Base(Window_, WM_SETREDRAW, TRUE, 0);
+        DefWindowProcW(Window_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(Window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+
     LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
     {
         switch (Message) {
@@ -120,15 +130,6 @@ public:
             Base(Window, LB_SETITEMHEIGHT, 0, ItemHeight_);
             return Result;
         }
-        case ShowHeldRows:
-            // The list sets its scroll bar as it draws again; with the window itself held
-            // meanwhile, the bar and the rows are drawn once, together, instead of the bar twice.
-            Held_ = false;
-            DefWindowProcW(Window, WM_SETREDRAW, FALSE, 0);
-            Base(Window, WM_SETREDRAW, TRUE, 0);
-            DefWindowProcW(Window, WM_SETREDRAW, TRUE, 0);
-            RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-            return 0;
         default:
             return Base(Window, Message, WParam, LParam);
         }
@@ -140,7 +141,7 @@ private:
     LRESULT Rows_ = 0;
     // The row going in, its room kept from one row to the next.
     std::wstring Row_;
-    // Rows added since the list last drew; it draws again once the handler adding them returns.
+    // Rows added since the list last drew; it draws again when the core shows the held rows.
     bool Held_ = false;
 };
 

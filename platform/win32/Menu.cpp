@@ -77,14 +77,10 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, HMENU Into)
         auto& Native = TNativeAccess::Item(*Shown.Item);
         Native.Command = NextCommand();
         Commands()[Native.Command] = Shown.Item;
-        std::string Text = Shown.Caption;
-        if (!Shown.ShortCut.empty()) {
-            // Shown at the right edge; the key itself belongs to the window's accelerators.
-            Text += "\t" + Shown.ShortCut;
-            if (const WORD Key = VirtualKeyOf(Shown.ShortCut))
-                Keys().push_back({FVIRTKEY, Key, static_cast<WORD>(Native.Command)});
-        }
-        AppendMenuA(Into, MF_STRING, Native.Command, Text.c_str());
+        // The key itself belongs to the window's accelerators.
+        if (const WORD Key = Shown.ShortCut.empty() ? 0 : VirtualKeyOf(Shown.ShortCut))
+            Keys().push_back({FVIRTKEY, Key, static_cast<WORD>(Native.Command)});
+        AppendMenuA(Into, MF_STRING, Native.Command, MenuText(Shown).c_str());
         // The menu asks the window to draw the glyph (WM_DRAWITEM), so it is blended over the
         // item's own background, highlighted or not, rather than inverted as a plain bitmap is.
         if ((Native.Glyph = LoadGlyph(Shown.Glyph))) {

@@ -7,17 +7,8 @@ namespace Win32 {
 
 int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Style)
 {
-    HWND Active = GetActiveWindow();
-    HWND Focus = GetFocus();
     // The title is the executable's name, which may be outside the ANSI code page.
-    const int Answer = MessageBoxW(nullptr, Utf8ToWide(Text).c_str(), Utf8ToWide(Title).c_str(), Style | MB_TASKMODAL);
-    if (Active && IsWindow(Active) && IsWindowVisible(Active)) {
-        SetForegroundWindow(Active);
-        SetActiveWindow(Active);
-        if (Focus && IsWindow(Focus) && (Focus == Active || IsChild(Active, Focus)))
-            SetFocus(Focus);
-    }
-    return Answer;
+    return MessageBoxW(nullptr, Utf8ToWide(Text).c_str(), Utf8ToWide(Title).c_str(), Style | MB_TASKMODAL);
 }
 
 } // namespace Win32

@@ -88,8 +88,6 @@ std::string WindowText(HWND Window);
 void SetWindowTextUtf8(HWND Window, const std::string& Text);
 // A control's text that the system would read "&" in as an access key, each "&" doubled so that
 // it is shown as it stands and takes no key; and back.
-std::string ShownAsWritten(std::string_view Text);
-std::string AsWritten(std::string_view Shown);
 // A row's bytes as the list shows them, one code page 1254 character per byte (into Row, whose
 // room is reused), and back.
 void FromRowBytes(std::string_view Bytes, std::wstring& Row);

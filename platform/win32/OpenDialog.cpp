@@ -7,16 +7,23 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
+#include <vector>
 
 namespace {
 
-// "Text|pattern|Text|pattern" as the system's dialog takes it: zero-separated, two zeros last.
-std::wstring SystemFilter(const std::string& Filter)
+// Each entry's text and its patterns as the system's dialog takes them: zero-separated, the
+// patterns joined by ";", two zeros last.
+std::wstring SystemFilter(const std::vector<TFilterEntry>& Filters)
 {
-    std::wstring Result = Utf8ToWide(Filter);
-    std::replace(Result.begin(), Result.end(), L'|', L'\0');
-    Result.append(2, L'\0');
+    std::wstring Result;
+    for (const TFilterEntry& Entry : Filters) {
+        Result += Utf8ToWide(Entry.Text);
+        Result += L'\0';
+        for (std::size_t i = 0; i < Entry.Patterns.size(); ++i)
+            Result += (i ? L";" : L"") + Utf8ToWide(Entry.Patterns[i]);
+        Result += L'\0';
+    }
+    Result += L'\0';
     return Result;
 }
 
@@ -29,19 +36,19 @@ HWND DialogOwner()
 
 class TWin32Dialog final : public TOpenDialogPeer {
 public:
-    std::optional<TDialogAnswer> Execute(const TOpenDialog& Settings) override
+    std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
     {
         // The wide dialog, so that the name comes back as the user wrote it.
         wchar_t Name[MAX_PATH] = {};
         Utf8ToWide(Settings.FileName).copy(Name, MAX_PATH - 1);
-        const std::wstring Filters = SystemFilter(Settings.Filter);
+        const std::wstring Filters = SystemFilter(Settings.Filters);
         const std::wstring InitialDir = Utf8ToWide(Settings.InitialDir);
 
         OPENFILENAMEW Dialog{};
         Dialog.lStructSize = sizeof Dialog;
         Dialog.hwndOwner = DialogOwner();
-        Dialog.lpstrFilter = Settings.Filter.empty() ? nullptr : Filters.c_str();
-        Dialog.nFilterIndex = static_cast<DWORD>(std::max(Settings.FilterIndex, 1));
+        Dialog.lpstrFilter = Settings.Filters.empty() ? nullptr : Filters.c_str();
+        Dialog.nFilterIndex = static_cast<DWORD>(Settings.FilterIndex);
         Dialog.lpstrFile = Name;
         Dialog.nMaxFile = MAX_PATH;
         Dialog.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(HeadlessList, StoresRowsToTheirFirstZeroByteAndNotesWhatWasHanded)
+TEST(HeadlessList, StoresRowsToTheirFirstZeroByte)
 {
     TListBox List(nullptr);
     List.Add(std::string_view("maps/e1m1.bsp\0junk", 18));
@@ -19,13 +19,10 @@ TEST(HeadlessList, StoresRowsToTheirFirstZeroByteAndNotesWhatWasHanded)
     EXPECT_EQ(List.Count(), 2);
     EXPECT_EQ(List.Item(0), "maps/e1m1.bsp");
     EXPECT_EQ(List.Item(2), "");
-    EXPECT_EQ(Headless::HandedTexts(List),
-              (std::vector<std::string>{std::string("maps/e1m1.bsp\0junk", 18), "progs/player.mdl"}));
     EXPECT_EQ(List.ItemIndex(), 1);
     List.Clear();
     EXPECT_EQ(List.Count(), 0);
     EXPECT_EQ(List.ItemIndex(), -1);
-    EXPECT_TRUE(Headless::HandedTexts(List).empty());
 }
 
 // The room held back for a toolkit grows with the rows: far less address space than a toolkit

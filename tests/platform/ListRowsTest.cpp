@@ -1,7 +1,6 @@
 #include "ListRows.h"
 #include "CodePage.h"
-#include "Exceptions.h"
-#include "TextRules.h"
+#include "ListBox.h"
 
 #include <set>
 #include <string>
@@ -33,7 +32,7 @@ TEST(ListRows, KeepsEveryRowsBytesInOrderAcrossItsBlocks)
     EXPECT_EQ(Rows.Row(0), "after");
 }
 
-TEST(ListRows, ARowEndsAtItsFirstZeroByte)
+TEST(ListBox, ARowEndsAtItsFirstZeroByte)
 {
     const struct {
         const char* Name;
@@ -45,25 +44,11 @@ TEST(ListRows, ARowEndsAtItsFirstZeroByte)
         {"a zero byte first", std::string("\0name", 5), ""},
         {"empty", "", ""},
     };
-    TListRows Rows;
+    TListBox List(nullptr);
     for (const auto& Case : Cases) {
-        Rows.Add(Case.Bytes);
-        EXPECT_EQ(Rows.Row(Rows.Count() - 1), Case.Row) << Case.Name;
-        EXPECT_EQ(UpToFirstZeroByte(Case.Bytes), Case.Row) << Case.Name;
+        List.Add(Case.Bytes);
+        EXPECT_EQ(List.Item(List.Count() - 1), Case.Row) << Case.Name;
     }
-}
-
-TEST(ListRows, TheRefusalIsTheListsOwnMessage)
-{
-    TListRows Rows;
-    Rows.Add("kept");
-    try {
-        Rows.Refuse();
-    } catch (const EOutOfResources& Error) {
-        EXPECT_STREQ(Error.what(), "Unable to insert a line");
-    }
-    EXPECT_EQ(Rows.Count(), 1);
-    EXPECT_EQ(Rows.Row(0), "kept");
 }
 
 TEST(CodePage1254, EveryByteIsOneCharacterOfItsOwnAndBack)

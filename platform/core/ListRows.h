@@ -18,13 +18,12 @@ public:
     TListRows& operator=(const TListRows&) = delete;
 
     void Clear();
-    // Stores Text up to its first zero byte. When it cannot, nothing is stored and
-    // EOutOfResources ("Unable to insert a line") is thrown, which needs no memory of its own;
-    // the room kept for the toolkit is given back first, so it can still show the rows and the
-    // message.
-    void Add(std::string_view Text);
-    // Gives up the room kept for the toolkit and throws what Add throws.
-    [[noreturn]] void Refuse();
+    // Stores the row's bytes; false when it cannot, with nothing stored and the room kept for
+    // the toolkit given back, so that it can still show the rows and the refusal.
+    bool Add(std::string_view Row);
+    // Gives up the room kept for the toolkit, for a backend that cannot take a row for a
+    // reason of its own.
+    void GiveBackRoom();
 
     int Count() const { return static_cast<int>(Starts_.size()); }
     // The row's bytes; empty for an index out of range.
@@ -39,10 +38,9 @@ private:
         std::size_t Size = 0;
         std::size_t Used = 0;
     };
-    void MakeRoomForAnotherRow();
-    TBlock& BlockWithRoomFor(std::size_t Size);
+    bool MakeRoomForAnotherRow();
+    TBlock* BlockWithRoomFor(std::size_t Size);
     void KeepRoomForToolkit();
-    void GiveBackRoom();
 
     std::vector<TBlock> Blocks_;
     // Per row: the block's number in the high half, the offset in it in the low half.

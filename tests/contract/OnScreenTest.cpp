@@ -29,7 +29,7 @@ struct TShownList {
         Form.Show();
         for (const auto& Text : Texts)
             List.Add(Text);
-        Probe::RunTheLoop();
+        Probe::Settle(Form);
     }
     TForm Form{nullptr};
     TListBox List{nullptr};

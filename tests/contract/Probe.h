@@ -13,6 +13,12 @@ namespace Probe {
 
 // Lets the message loop deliver what is waiting, as it does once a command has ended.
 void RunTheLoop();
+// Runs the loop until the window system has made the shown form the active window (at once where
+// the program itself is told; a compositor answers in its own time), or for at most some seconds.
+void Settle(const TForm& Form);
+// The window system lets the program make its own window the active one (Wayland does not: the
+// compositor alone decides).
+bool ProgramActivates();
 
 // The rows as the list shows them to the user now, one UTF-16 text per row.
 std::vector<std::u16string> ShownRows(const TListBox& List);

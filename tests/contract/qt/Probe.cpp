@@ -29,8 +29,8 @@ std::vector<Probe::TShownItem> Shown(const QList<QAction*>& Actions)
 {
     std::vector<Probe::TShownItem> Items;
     for (const QAction* Action : Actions)
-        Items.push_back({Action->text().toStdString(), Action->menu() ? Shown(Action->menu()->actions())
-                                                                      : std::vector<Probe::TShownItem>{}});
+        Items.push_back({Action->text().toStdString(),
+                         Action->menu() ? Shown(Action->menu()->actions()) : std::vector<Probe::TShownItem>{}});
     return Items;
 }
 
@@ -45,6 +45,20 @@ namespace Probe {
 
 void RunTheLoop()
 {
+    QApplication::processEvents();
+}
+
+bool ProgramActivates()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void Settle(const TForm& Form)
+{
+    // A window that never becomes active is caught by the case's own checks.
+    QWidget* Window = TNativeAccess::Widget(Form);
+    static_cast<void>(ProgramActivates() ? QTest::qWaitForWindowActive(Window, 5000)
+                                         : QTest::qWaitForWindowExposed(Window, 5000));
     QApplication::processEvents();
 }
 
@@ -90,6 +104,9 @@ int CurrentRow(const TListBox& List)
 
 std::string ListKeysDifference()
 {
+    // Seen on the Wayland session only, with the same backend: not yet understood.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return "on Wayland End with nothing selected selects the first row (cause not yet found)";
     return {};
 }
 

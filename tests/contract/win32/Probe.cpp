@@ -40,6 +40,16 @@ void RunTheLoop()
     }
 }
 
+void Settle(const TForm&)
+{
+    RunTheLoop();
+}
+
+bool ProgramActivates()
+{
+    return true;
+}
+
 std::vector<std::u16string> ShownRows(const TListBox& List)
 {
     HWND Native = Window(List);

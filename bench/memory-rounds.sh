@@ -11,7 +11,7 @@
 #   BUDGET_KIB=512    growth allowed from round 10 to the last
 #   --bridge off|on   only the one run
 #   --toolkit         instead, the same kinds of rounds with the toolkit alone, none of the
-#                     program's code (toolkit_rounds.cpp), each kind with the bridge off and on,
+#                     program's code (ToolkitRounds.cpp), each kind with the bridge off and on,
 #                     for comparison; not judged
 set -euo pipefail
 

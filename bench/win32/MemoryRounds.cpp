@@ -22,7 +22,7 @@
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "Unit1.h"
-#include "Watcher.h"
+#include "User.h"
 
 #include <windows.h>
 
@@ -181,7 +181,7 @@ std::string Round(const TScratchDir& Dir, const std::string& Archive, const std:
 {
     const std::string Out = Dir / "out.bin";
     std::remove(Out.c_str());
-    TWatcher User(TNativeAccess::Window(*Form1));
+    TUser User;
     User.WillType(Archive);
     User.WillType(Out);
     User.WillType(Dir / "no such folder/out.bin");

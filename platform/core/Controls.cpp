@@ -168,7 +168,8 @@ bool TOpenDialog::Execute()
 {
     TDialogSettings Settings{InitialDir, FileName, FilterEntries(Filter), FilterIndex};
     const int Entries = static_cast<int>(Settings.Filters.size());
-    Settings.FilterIndex = Entries == 0 ? 1 : std::clamp(FilterIndex, 1, Entries);
+    // As the system's own dialog does, an index outside the entries starts on the first.
+    Settings.FilterIndex = FilterIndex >= 1 && FilterIndex <= Entries ? FilterIndex : 1;
     std::optional<TDialogAnswer> Answer;
     {
         const TFocusKept Kept;

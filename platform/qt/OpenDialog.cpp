@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QEventLoop>
@@ -222,9 +223,11 @@ public:
             return std::nullopt;
         TDialogAnswer Accepted{FileNameToBytes(QDir::toNativeSeparators(Dialog.selectedFiles().first())),
                                Settings.FilterIndex};
-        const auto Chosen = Filters.indexOf(Dialog.selectedNameFilter());
-        if (Chosen >= 0)
-            Accepted.FilterIndex = static_cast<int>(Chosen) + 1;
+        // The toolkit names the chosen entry by the text it shows, which is not the filter it was
+        // given; its place in the list is.
+        const auto* Types = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (!Filters.isEmpty() && Types && Types->currentIndex() >= 0)
+            Accepted.FilterIndex = Types->currentIndex() + 1;
         return Accepted;
     }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct TShownList {
         Form.Show();
         for (const auto& Text : Texts)
             List.Add(Text);
-        Probe::RunTheLoop();
+        Probe::Settle(Form);
     }
     TForm Form{nullptr};
     TListBox List{nullptr};
@@ -97,8 +98,8 @@ TEST(ListBox, RowsAddedWhileAHandlerRunsAreShownOnceItHasReturned)
     EXPECT_EQ(Rows[99], u"row99");
 }
 
-// With nothing selected, the Win32 list's first key selects the first row whatever the key; the
-// Qt suite keeps its own cases of End then.
+// The system's documented keys: Home and End select the first and the last row, Up and Down the
+// row before and after, whatever was selected before, nothing included.
 TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
 {
     const struct {
@@ -106,6 +107,7 @@ TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
         int From; // the row selected before the keys
         std::vector<TKey> Keys;
         int Selected;
+        bool EndFromNothing = false;
     } Cases[] = {
         {"Home", -1, {TKey::Home}, 0},
         {"Down with nothing selected", -1, {TKey::Down}, 0},
@@ -117,7 +119,11 @@ TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
         {"Up at the top", -1, {TKey::Home, TKey::Up}, 0},
         {"Page Down", -1, {TKey::Home, TKey::PageDown}, 7},
         {"Page Up from the end", 0, {TKey::End, TKey::PageUp}, 22},
+        {"End with nothing selected", -1, {TKey::End}, 29, true},
+        {"End then Up with nothing selected", -1, {TKey::End, TKey::Up}, 28, true},
+        {"Page Up from the end with nothing selected", -1, {TKey::End, TKey::PageUp}, 22, true},
     };
+    const std::string Difference = Probe::ListKeysDifference();
     for (const auto& Case : Cases) {
         TShownList Shown(Numbered(30));
         Shown.List.SetFocus();
@@ -125,6 +131,12 @@ TEST(ListBox, AKeyboardMoveSelectsTheRowItReaches)
         Probe::RunTheLoop();
         for (const TKey Key : Case.Keys)
             Probe::Press(Shown.List, Key);
+        if (Case.EndFromNothing && !Difference.empty()) {
+            // An expected failure, which fails once this list follows the rule.
+            EXPECT_NE(Shown.List.ItemIndex(), Case.Selected) << Case.Name << ": the list now follows the rule";
+            std::cout << "expected failure, " << Case.Name << ": " << Difference << '\n';
+            continue;
+        }
         EXPECT_EQ(Shown.List.ItemIndex(), Case.Selected) << Case.Name;
         EXPECT_EQ(Probe::CurrentRow(Shown.List), Case.Selected) << Case.Name;
     }

@@ -2,6 +2,7 @@
 // What a backend that draws lets the contract suite see of its controls, and how the suite plays
 // the user on it. Each such backend implements this in a file of its own (qt/Probe.cpp,
 // win32/Probe.cpp); the suite itself sees nothing else of a toolkit.
+#include "Form.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
 
@@ -12,6 +13,12 @@ namespace Probe {
 
 // Lets the message loop deliver what is waiting, as it does once a command has ended.
 void RunTheLoop();
+// Runs the loop until the window system has made the shown form the active window (at once where
+// the program itself is told; a compositor answers in its own time), or for at most some seconds.
+void Settle(const TForm& Form);
+// The window system lets the program make its own window the active one (Wayland does not: the
+// compositor alone decides).
+bool ProgramActivates();
 
 // The rows as the list shows them to the user now, one UTF-16 text per row.
 std::vector<std::u16string> ShownRows(const TListBox& List);
@@ -33,6 +40,9 @@ enum class TKey { Home, End, Up, Down, PageUp, PageDown };
 void Press(TListBox& List, TKey Key);
 // The row the list draws as the current one, or -1.
 int CurrentRow(const TListBox& List);
+// Why this backend's list is known to take keys otherwise than the system's documented list
+// box, or empty.
+std::string ListKeysDifference();
 
 // The filled part of the bar as a number of pixels out of Width.
 long long FilledPixels(const TProgressBar& Bar, int Width);
@@ -40,5 +50,21 @@ long long FilledPixels(const TProgressBar& Bar, int Width);
 int BarWidth(const TProgressBar& Bar);
 // The bar shows a text, such as a percentage.
 bool ShowsText(const TProgressBar& Bar);
+
+// The form is the active window, the one the keys go to.
+bool IsActive(const TForm& Form);
+
+// One item of a form's menu as the user sees it: its text (the access key marked by "&" and the
+// key shown at the right after a tab) and the items of the menu it pulls down.
+struct TShownItem {
+    std::string Text;
+    std::vector<TShownItem> Items;
+    bool operator==(const TShownItem&) const = default;
+};
+// The menu bar, each menu in it and each item of theirs.
+std::vector<TShownItem> ShownMenu(const TForm& Form);
+// Chooses an item as a click on it does: Path is its place on the menu bar, then in each menu
+// below, counted from 0.
+void Choose(TForm& Form, const std::vector<int>& Path);
 
 } // namespace Probe

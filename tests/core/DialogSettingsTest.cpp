@@ -53,13 +53,14 @@ TEST(DialogSettings, EachEntryKeepsItsTextAsWrittenAndItsPatterns)
         EXPECT_EQ(OpenedWith(Case.Filter, 1), Case.Shown) << Case.Name;
 }
 
+// As the system's own dialog does, an index outside the entries starts on the first.
 TEST(DialogSettings, TheEntryItStartsOnIsAlwaysOneOfTheEntries)
 {
     const struct {
         int Kept;
         int Entries;
         int StartsOn;
-    } Cases[] = {{1, 2, 1}, {2, 2, 2}, {2, 1, 1}, {5, 3, 3}, {0, 3, 1}, {-4, 2, 1}, {3, 0, 1}};
+    } Cases[] = {{1, 2, 1}, {2, 2, 2}, {3, 3, 3}, {2, 1, 1}, {4, 3, 1}, {5, 3, 1}, {0, 3, 1}, {-4, 2, 1}, {3, 0, 1}};
     const std::string Filters[] = {"", "A|*.a", "A|*.a|B|*.b", "A|*.a|B|*.b|C|*.c"};
     for (const auto& Case : Cases) {
         int StartsOn = 0;

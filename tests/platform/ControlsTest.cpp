@@ -1,4 +1,8 @@
+// The Qt widgets behind the platform's classes, looked at as only Qt shows them. What every
+// backend shows of the controls, the dialog and the boxes is the contract suite's
+// (tests/contract).
 #include "Application.h"
+#include "BoxBeingClosed.h"
 #include "Exceptions.h"
 #include "ListBox.h"
 #include "MessageBoxes.h"
@@ -165,31 +169,6 @@ TEST(ListBox, ALongRowIsCutAtTheEdgeWithNoScrollBar)
     }
 }
 
-// The contract suite's keyboard cases hold on every backend; from nothing selected, End and
-// what follows it are this list's own (the Win32 list's first key selects the first row).
-TEST(ListBox, EndWithNothingSelectedReachesTheLastRow)
-{
-    const struct {
-        const char* Name;
-        std::vector<Qt::Key> Keys;
-        int Selected;
-    } Cases[] = {
-        {"End", {Qt::Key_End}, 29},
-        {"End then Up", {Qt::Key_End, Qt::Key_Up}, 28},
-        {"Page Up from the end", {Qt::Key_End, Qt::Key_PageUp}, 22},
-    };
-    for (const auto& Case : Cases) {
-        TShownList Shown(Numbered(30));
-        QListView& Native = NativeList(Shown.List);
-        Native.setFocus();
-        QApplication::processEvents();
-        for (const Qt::Key Key : Case.Keys)
-            QTest::keyClick(&Native, Key);
-        EXPECT_EQ(Shown.List.ItemIndex(), Case.Selected) << Case.Name;
-        EXPECT_EQ(Native.currentIndex().row(), Case.Selected) << Case.Name;
-    }
-}
-
 TEST(ListBox, TheCurrentRowLooksSelectedOnlyWhenItIs)
 {
     TShownList Shown(Numbered(3));
@@ -307,33 +286,6 @@ struct TDialogFixture : ::testing::Test {
     TUser User;
 };
 
-TEST_F(TDialogFixture, ShowsEachFilterEntryAsWrittenAndKeepsTheChosenOneOnlyWhenAccepted)
-{
-    Dialog.Filter = "Pak Files(*.pak)|*.pak|All files(*.*)|*.*";
-    Dialog.InitialDir = Dir.Path();
-    User.WillType(Dir / "a.pak");
-    ASSERT_TRUE(Dialog.Execute());
-    ASSERT_EQ(User.Dialogs.size(), 1u);
-    EXPECT_EQ(User.Dialogs[0].Filters, (std::vector<std::string>{"Pak Files(*.pak)", "All files(*.*)"}));
-    EXPECT_EQ(User.Dialogs[0].SelectedFilter, "Pak Files(*.pak)");
-    EXPECT_TRUE(User.Dialogs[0].Modal);
-    EXPECT_EQ(Dialog.FileName, Dir / "a.pak");
-    EXPECT_EQ(Dialog.FilterIndex, 1);
-}
-
-TEST_F(TDialogFixture, AcceptsANameThatDoesNotExistAndOneThatDoesWithoutAQuestion)
-{
-    WriteFile(Dir / "there.bin", "x");
-    Dialog.Filter = "All Files(*.*)|*.*";
-    Dialog.InitialDir = Dir.Path();
-    for (const std::string& Name : {Dir / "new.bin", Dir / "there.bin"}) {
-        User.WillType(Name);
-        ASSERT_TRUE(Dialog.Execute()) << Name;
-        EXPECT_EQ(Dialog.FileName, Name);
-    }
-    EXPECT_TRUE(User.Boxes.empty());
-}
-
 // The names the open file dialog lists under each of its filter entries, read while it is open.
 // The folder is read and filtered in the background: each list is taken once it shows what is
 // expected, or after ten seconds of not showing it.
@@ -399,9 +351,9 @@ TEST_F(TDialogFixture, NamesOutsideASCIIGoBothWaysAsTheSystemsBytes)
     User.WillType(Folder + "/\xc5\x9f"
                            "ey.pak");
     ASSERT_TRUE(Dialog.Execute());
-    ASSERT_EQ(User.Dialogs.size(), 1u);
-    EXPECT_EQ(User.Dialogs[0].Folder, Folder);
-    EXPECT_EQ(User.Dialogs[0].Name, "\xc3\xa7\xc4\xb1\xc4\x9f.pak");
+    ASSERT_EQ(User.Dialogs().size(), 1u);
+    EXPECT_EQ(User.Dialogs()[0].Folder, Folder);
+    EXPECT_EQ(User.Dialogs()[0].Name, "\xc3\xa7\xc4\xb1\xc4\x9f.pak");
     EXPECT_EQ(Dialog.FileName, Folder + "/\xc5\x9f"
                                         "ey.pak");
 }
@@ -415,7 +367,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* Event) override
     {
-        if (Event->type() == QEvent::Paint && !User_.Dialogs.empty() && !QApplication::activeModalWidget())
+        if (Event->type() == QEvent::Paint && !User_.Dialogs().empty() && !QApplication::activeModalWidget())
             ++Paints;
         return false;
     }
@@ -442,7 +394,7 @@ TEST_F(TDialogFixture, TheWindowUnderTheDialogIsDrawnBeforeTheCommandGoesOn)
         // Counted before the event loop runs again: what a long command that follows would see.
         EXPECT_GE(Counter.Paints, 1) << Accept;
         Under.removeEventFilter(&Counter);
-        User.Dialogs.clear();
+        User.Forget();
     }
 }
 
@@ -459,14 +411,6 @@ TEST_F(TDialogFixture, ANameTypedKeyByKeyLeavesNoCompletionOpenToTakeTheKeysAfte
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << Use;
     }
-}
-
-TEST_F(TDialogFixture, CancelChangesNothing)
-{
-    Dialog.FileName = Dir / "kept.pak";
-    User.WillCancel();
-    EXPECT_FALSE(Dialog.Execute());
-    EXPECT_EQ(Dialog.FileName, Dir / "kept.pak");
 }
 
 TEST_F(TDialogFixture, StartsInTheNamesFolderThenTheInitialFolderThenHome)
@@ -488,26 +432,10 @@ TEST_F(TDialogFixture, StartsInTheNamesFolderThenTheInitialFolderThenHome)
         Dialog.InitialDir = Case.InitialDir;
         User.WillCancel();
         Dialog.Execute();
-        ASSERT_FALSE(User.Dialogs.empty());
-        EXPECT_EQ(User.Dialogs.back().Folder, Case.Folder) << Case.InitialDir;
-        EXPECT_EQ(User.Dialogs.back().Name, Case.Name) << Case.FileName;
+        ASSERT_FALSE(User.Dialogs().empty());
+        EXPECT_EQ(User.Dialogs().back().Folder, Case.Folder) << Case.InitialDir;
+        EXPECT_EQ(User.Dialogs().back().Name, Case.Name) << Case.FileName;
     }
-}
-
-TEST(MessageBoxes, ABoxWithNoOwnerBlocksNothingAndTheSimpleDialogBlocksEverything)
-{
-    TUser User;
-    EXPECT_EQ(MessageBoxA(nullptr, "one\r\ntwo", "Caption", MB_OK), IDOK);
-    ShowMessage("Reading Error!");
-    ASSERT_EQ(User.Boxes.size(), 2u);
-    EXPECT_EQ(User.Boxes[0].Text, "one\ntwo");
-    EXPECT_EQ(User.Boxes[0].Title, "Caption");
-    EXPECT_FALSE(User.Boxes[0].Modal);
-    EXPECT_TRUE(User.Boxes[0].NoIcon);
-    EXPECT_EQ(User.Boxes[1].Text, "Reading Error!");
-    EXPECT_EQ(User.Boxes[1].Title, Application->Title());
-    EXPECT_TRUE(User.Boxes[1].Modal);
-    EXPECT_TRUE(User.Boxes[1].NoIcon);
 }
 
 // What a user sees of each kind of box: the title bar's buttons, the title and every line whole,
@@ -583,7 +511,8 @@ TEST(MessageBoxes, LookLikeTheSystemsBoxes)
         TUser User;
         std::optional<TBoxLook> Look;
         QRect Screen;
-        User.BeforeClosingBox = [&](QMessageBox& Box) {
+        User.BeforeClosingBox = [&](const TBoxSeen&) {
+        QMessageBox& Box = BoxBeingClosed();
             Look = LookAt(Box);
             Screen = Box.screen()->availableGeometry();
             return true;
@@ -608,7 +537,8 @@ TEST(MessageBoxes, ALineWiderThanTheScreenWrapsAndEveryWordStaysInView)
     for (int Word = 0; Word < 60; ++Word)
         Line += "word" + std::to_string(Word) + " ";
     bool Seen = false;
-    User.BeforeClosingBox = [&](QMessageBox& Box) {
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
+        QMessageBox& Box = BoxBeingClosed();
         Seen = true;
         auto* Label = Box.findChild<QLabel*>("qt_msgbox_label");
         EXPECT_LE(Box.frameGeometry().width(), Box.screen()->availableGeometry().width());
@@ -629,7 +559,8 @@ TEST(MessageBoxes, EachKindIsOneBoxForTheProgramAndABoxOpenedWhileAnotherWaitsIs
     };
     std::map<std::string, TShown> Shown; // by the message
     bool InnerDone = false;
-    User.BeforeClosingBox = [&](QMessageBox& Box) {
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
+        QMessageBox& Box = BoxBeingClosed();
         Shown.try_emplace(Box.text().toStdString(), TShown{&Box, Box.width()});
         return Box.text() != "waits" || InnerDone;
     };
@@ -642,7 +573,7 @@ TEST(MessageBoxes, EachKindIsOneBoxForTheProgramAndABoxOpenedWhileAnotherWaitsIs
         InnerDone = true;
     });
     MessageBoxA(nullptr, "waits", "Caption", MB_OK);
-    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{Long, "short", "inner", "inner without owner", "waits"}));
+    EXPECT_EQ(User.Texts(), (std::vector<std::string>{Long, "short", "inner", "inner without owner", "waits"}));
     ASSERT_EQ(Shown.size(), 5u);
     // The simple dialog's box each time, fitted to each message afresh.
     EXPECT_EQ(Shown["short"].Box, Shown[Long].Box);
@@ -658,7 +589,8 @@ TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)
     for (const auto Key : {Qt::Key_Return, Qt::Key_Escape}) {
         TUser User;
         bool Pressed = false;
-        User.BeforeClosingBox = [&](QMessageBox& Box) {
+        User.BeforeClosingBox = [&](const TBoxSeen&) {
+        QMessageBox& Box = BoxBeingClosed();
             if (!Pressed) {
                 Pressed = true;
                 QTest::keyClick(&Box, Key);
@@ -670,23 +602,6 @@ TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)
     }
 }
 
-TEST(ErrorBox, WhatEscapesAHandlerIsShownModallyWithTheErrorIconAndTheFullStopRule)
-{
-    TUser User;
-    Application->Dispatch([](TObject*) { throw EInOutError(2); }, nullptr);
-    Application->Dispatch([](TObject*) { throw Exception("Reading Error!"); }, nullptr);
-    Application->Dispatch([](TObject*) { throw std::bad_alloc(); }, nullptr);
-    Application->Dispatch([](TObject*) { throw 42; }, nullptr);
-    ASSERT_EQ(User.Boxes.size(), 4u);
-    EXPECT_EQ(User.Boxes[0].Text, "File not found.");
-    EXPECT_EQ(User.Boxes[0].Title, Application->Title());
-    EXPECT_TRUE(User.Boxes[0].ErrorIcon);
-    EXPECT_TRUE(User.Boxes[0].Modal);
-    EXPECT_EQ(User.Boxes[1].Text, "Reading Error!");
-    EXPECT_EQ(User.Boxes[2].Text, "std::bad_alloc.");
-    EXPECT_EQ(User.Boxes[3].Text, "Unexpected error.");
-}
-
 TEST(ErrorBox, EndsAnyMouseCaptureFirst)
 {
     QWidget Grabbing;
@@ -695,7 +610,7 @@ TEST(ErrorBox, EndsAnyMouseCaptureFirst)
     ASSERT_EQ(QWidget::mouseGrabber(), &Grabbing);
     TUser User;
     QWidget* GrabberWhileShown = &Grabbing;
-    User.BeforeClosingBox = [&](QMessageBox&) {
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
         GrabberWhileShown = QWidget::mouseGrabber();
         return true;
     };

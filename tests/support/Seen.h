@@ -5,6 +5,7 @@
 
 struct TBoxSeen {
     std::string Title;
+    // As the user reads it: its lines parted by "\n".
     std::string Text;
     bool ErrorIcon = false;
     bool NoIcon = false;
@@ -17,6 +18,6 @@ struct TFileDialogSeen {
     std::string Folder;
     std::string Name;                 // the name box as the dialog opened
     std::vector<std::string> Filters; // the filter entries as shown
-    std::string SelectedFilter;
+    std::string SelectedFilter;       // the entry the dialog opened on
     bool Modal = false;
 };

@@ -1,52 +1,48 @@
 #pragma once
-// Plays the user's part while a command runs: answers the file dialogs in the order given and
-// closes every message box with OK, noting what each one showed.
+// Plays the user's part while a command runs, the same way on every backend: answers the open
+// dialogs in the order given (a name typed and accepted, or Cancel), presses OK in every message
+// box, and notes what each one showed. Each backend has its own way of doing it
+// (tests/contract/<backend>/User.cpp); a suite sees only this.
 #include "Seen.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-class QMessageBox;
-class QObject;
-class QWidget;
 
 class TUser {
 public:
     TUser();
     ~TUser();
+    TUser(const TUser&) = delete;
+    TUser& operator=(const TUser&) = delete;
 
-    // The next file dialog gets Path typed into its name box, then Enter.
-    void WillType(const std::string& Path);
-    // The next file dialog is cancelled with Esc.
-    void WillCancel();
-    // Names are typed into the file dialog key by key, as a person types (the dialog then offers
-    // completions), instead of being set at once.
+    // The next open dialog: the filter entry FilterEntry (counted from 1; 0 leaves the one it
+    // starts on) is chosen, Path is typed into the name box and the name accepted.
+    void WillType(const std::string& Path, int FilterEntry = 0);
+    // The next open dialog: the filter entry is chosen as above, then the dialog is cancelled.
+    void WillCancel(int FilterEntry = 0);
+    // Names are typed key by key, as a person types (a dialog may then offer completions),
+    // rather than set at once. The Win32 user always types so.
     bool TypesKeyByKey = false;
-    // Called for each message box before it is closed; returning false leaves it open (it is
-    // offered again later). A box still refused after a few seconds is a failure of the test
-    // and is closed, so a test never waits for a box that will not come right.
-    std::function<bool(QMessageBox&)> BeforeClosingBox;
+    // Called for each message box while it is open, before OK is pressed; returning false leaves
+    // it open (it is offered again a little later). A box still refused after a few seconds is a
+    // failure of the test and is closed, so a test never waits for a box that will not come right.
+    // On Win32 it runs on the user's own thread.
+    std::function<bool(const TBoxSeen&)> BeforeClosingBox;
 
-    std::vector<TBoxSeen> Boxes;
-    std::vector<TFileDialogSeen> Dialogs;
-    // File dialogs that appeared with no answer prepared (they were cancelled).
-    int UnexpectedDialogs = 0;
+    // What the boxes and dialogs showed, oldest first.
+    std::vector<TBoxSeen> Boxes() const;
+    std::vector<TFileDialogSeen> Dialogs() const;
+    // The boxes' texts, for compact assertions.
+    std::vector<std::string> Texts() const;
+    // Open dialogs that came with no answer prepared (they were cancelled).
+    int UnexpectedDialogs() const;
+    // Forgets what was seen so far.
+    void Forget();
+
+    struct TState;
 
 private:
-    void Look();
-    bool KeepOpen(QMessageBox& Box);
-    QTimer Timer_;
-    QElapsedTimer Clock_;
-    std::deque<std::optional<std::string>> Answers_;
-    std::unique_ptr<QObject> HideWatch_;
+    std::unique_ptr<TState> State_;
 };
-
-// The texts of the boxes seen, for compact assertions.
-std::vector<std::string> TextsOf(const std::vector<TBoxSeen>& Boxes);

@@ -171,13 +171,13 @@ TEST_F(BarFrames, TheErrorBoxAndTheEndOfTheCommandShowTheBarWhereTheCommandLeftI
     TTestClock Clock; // no frame ever passes: the first change is drawn at once, the rest held
     int ShownUnderTheBox = -1;
     int FilledUnderTheBox = -1;
-    User.BeforeClosingBox = [&](QMessageBox&) {
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
         ShownUnderTheBox = NativeBar()->value();
         FilledUnderTheBox = FilledOnScreen();
         return true;
     };
     Open(Dir / "cut.pak");
-    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{"Read beyond end of file."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{"Read beyond end of file."});
     EXPECT_EQ(Form1->p1->Position(), 40);
     EXPECT_EQ(ShownUnderTheBox, 40);
     EXPECT_EQ(FilledUnderTheBox, FilledFor(40, 100));
@@ -218,7 +218,7 @@ TEST_F(BarFrames, ACopyFromASlowMediumMovesTheBarAsItGoes)
     Moved.erase(0);
     EXPECT_GE(Moved.size(), 20u) << "the bar was drawn at " << Moved.size() << " positions in "
                                  << std::chrono::duration_cast<milliseconds>(Took).count() << " ms";
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_TRUE(User.Boxes().empty());
 }
 
 } // namespace

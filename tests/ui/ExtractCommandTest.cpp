@@ -26,14 +26,14 @@ TEST_F(ExtractCommand, ADoubleClickedRowIsCopiedToTheTypedName)
     User.WillType(Dir / "third.wav");
     DoubleClickRow(2);
 
-    ASSERT_EQ(User.Dialogs.size(), 2u);
-    const auto& Dialog = User.Dialogs[1];
+    ASSERT_EQ(User.Dialogs().size(), 2u);
+    const auto Dialog = User.Dialogs()[1];
     EXPECT_EQ(Dialog.Name, "");
     EXPECT_EQ(Dialog.Filters, std::vector<std::string>{"All Files(*.*)"});
     EXPECT_EQ(Dialog.Folder, QDir::homePath().toStdString()); // "c:\windows\desktop\" is no folder here
     EXPECT_EQ(ReadFile(Dir / "third.wav"), Third);
     EXPECT_EQ(Form1->p1->Position(), 0);
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_TRUE(User.Boxes().empty());
 }
 
 TEST_F(ExtractCommand, TheMenuCommandExtractsTheSelectedRowAndDoesNothingWithoutOne)
@@ -41,12 +41,12 @@ TEST_F(ExtractCommand, TheMenuCommandExtractsTheSelectedRowAndDoesNothingWithout
     WriteFile(Dir / "pak0.pak", Sample());
     Open(Dir / "pak0.pak");
     Choose(Form1->ExtractSelectedFile1);
-    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Dialogs().size(), 1u);
 
     ClickRow(1);
     User.WillType(Dir / "second.bin");
     Choose(Form1->ExtractSelectedFile1);
-    EXPECT_EQ(User.Dialogs.size(), 2u);
+    EXPECT_EQ(User.Dialogs().size(), 2u);
     EXPECT_EQ(ReadFile(Dir / "second.bin"), "2222");
 }
 
@@ -54,7 +54,7 @@ TEST_F(ExtractCommand, AKeyRightAfterAListingSelectsTheFirstRowForTheMenuCommand
 {
     WriteFile(Dir / "pak0.pak", Sample());
     for (const Qt::Key Key : {Qt::Key_Home, Qt::Key_Down}) {
-        const auto Asked = User.Dialogs.size();
+        const auto Asked = User.Dialogs().size();
         Open(Dir / "pak0.pak");
         // Under a window system the window and the list have the focus back from the dialog
         // only after the listing.
@@ -67,7 +67,7 @@ TEST_F(ExtractCommand, AKeyRightAfterAListingSelectsTheFirstRowForTheMenuCommand
         EXPECT_EQ(Form1->List1->ItemIndex(), 0) << Key;
         User.WillType(Dir / "first.bin");
         Choose(Form1->ExtractSelectedFile1);
-        EXPECT_EQ(User.Dialogs.size(), Asked + 2) << Key;
+        EXPECT_EQ(User.Dialogs().size(), Asked + 2) << Key;
         EXPECT_EQ(ReadFile(Dir / "first.bin"), "1111") << Key;
         ::unlink((Dir / "first.bin").c_str());
     }
@@ -81,8 +81,8 @@ TEST_F(ExtractCommand, CancellingCreatesNothingAndLeavesTheNextOpenWithAnEmptyNa
     DoubleClickRow(0);
     User.WillCancel();
     Choose(Form1->OpenPakFile1);
-    ASSERT_EQ(User.Dialogs.size(), 3u);
-    EXPECT_EQ(User.Dialogs[2].Name, "");
+    ASSERT_EQ(User.Dialogs().size(), 3u);
+    EXPECT_EQ(User.Dialogs()[2].Name, "");
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(QDir(QString::fromStdString(Dir.Path())).entryList(QDir::Files).size(), 1);
 }
@@ -92,7 +92,7 @@ TEST_F(ExtractCommand, ADoubleClickBelowTheRowsAsksAndThenExtractsNothing)
     // No archive chosen yet.
     User.WillType(Dir / "out.bin");
     DoubleClickBelowTheRows();
-    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Dialogs().size(), 1u);
     EXPECT_FALSE(FileExists(Dir / "out.bin"));
 
     // A listed archive, nothing selected.
@@ -100,9 +100,9 @@ TEST_F(ExtractCommand, ADoubleClickBelowTheRowsAsksAndThenExtractsNothing)
     Open(Dir / "pak0.pak");
     User.WillType(Dir / "out.bin");
     DoubleClickBelowTheRows();
-    EXPECT_EQ(User.Dialogs.size(), 3u);
+    EXPECT_EQ(User.Dialogs().size(), 3u);
     EXPECT_FALSE(FileExists(Dir / "out.bin"));
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_TRUE(User.Boxes().empty());
 }
 
 TEST_F(ExtractCommand, AfterARejectedFileADoubleClickReadsItAgainAndWritesNothing)
@@ -111,7 +111,7 @@ TEST_F(ExtractCommand, AfterARejectedFileADoubleClickReadsItAgainAndWritesNothin
     Open(Dir / "short.pak");
     User.WillType(Dir / "out.bin");
     DoubleClickBelowTheRows();
-    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"Reading Error!", "Read beyond end of file."}));
+    EXPECT_EQ(User.Texts(), (std::vector<std::string>{"Reading Error!", "Read beyond end of file."}));
     EXPECT_FALSE(FileExists(Dir / "out.bin"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(ExtractCommand, TheArchiveItselfIsRefusedAsTheDestination)
     Open(Dir / "pak0.pak");
     User.WillType(Dir / "pak0.pak");
     DoubleClickRow(2);
-    EXPECT_EQ(TextsOf(User.Boxes),
+    EXPECT_EQ(User.Texts(),
               std::vector<std::string>{"Cannot extract a file over its own archive: choose another destination."});
     EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Sample());
 }
@@ -137,12 +137,12 @@ TEST_F(ExtractCommand, AFifoAsArchiveOrDestinationIsRefusedAtOnceAndTheWindowGoe
     User.WillType(Dir / "pipe.wav");
     DoubleClickRow(2);
     const std::string NotAFile = "This name is a device or a pipe, not a file: choose a file on a disk.";
-    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{NotAFile, NotAFile}));
+    EXPECT_EQ(User.Texts(), (std::vector<std::string>{NotAFile, NotAFile}));
 
     User.WillType(Dir / "third.wav");
     DoubleClickRow(2);
     EXPECT_EQ(ReadFile(Dir / "third.wav"), Third);
-    EXPECT_EQ(User.Boxes.size(), 2u);
+    EXPECT_EQ(User.Boxes().size(), 2u);
 }
 
 TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)
@@ -157,14 +157,14 @@ TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)
     User.WillType(Dir / "a.bin");
     Choose(Form1->ExtractSelectedFile1);
     EXPECT_FALSE(FileExists(Dir / "a.bin"));
-    EXPECT_EQ(TextsOf(User.Boxes),
+    EXPECT_EQ(User.Texts(),
               std::vector<std::string>{"The archive has changed since it was listed: open it again."});
     EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Shorter.Bytes());
 
     ::unlink((Dir / "pak0.pak").c_str());
     User.WillType(Dir / "b.bin");
     Choose(Form1->ExtractSelectedFile1);
-    EXPECT_EQ(TextsOf(User.Boxes).back(), "File not found.");
+    EXPECT_EQ(User.Texts().back(), "File not found.");
     EXPECT_FALSE(FileExists(Dir / "b.bin"));
 }
 
@@ -176,7 +176,7 @@ TEST_F(ExtractCommand, ARowWhoseEntryNowCarriesAnotherNameExtractsNothing)
     // As long as the archive is the one listed, the row is its entry.
     User.WillType(Dir / "before.bin");
     DoubleClickRow(1);
-    ASSERT_TRUE(User.Boxes.empty());
+    ASSERT_TRUE(User.Boxes().empty());
     const std::string Expected = ReadFile(Dir / "before.bin");
 
     TTestPak Renamed;
@@ -186,9 +186,9 @@ TEST_F(ExtractCommand, ARowWhoseEntryNowCarriesAnotherNameExtractsNothing)
     User.WillType(Dir / "after.bin");
     DoubleClickRow(1);
 
-    EXPECT_EQ(TextsOf(User.Boxes),
+    EXPECT_EQ(User.Texts(),
               std::vector<std::string>{"The archive has changed since it was listed: open it again."});
-    EXPECT_TRUE(User.Boxes.at(0).ErrorIcon);
+    EXPECT_TRUE(User.Boxes().at(0).ErrorIcon);
     EXPECT_FALSE(FileExists(Dir / "after.bin"));
     EXPECT_EQ(Rows(), Listed);
     EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Renamed.Bytes());
@@ -204,7 +204,7 @@ TEST_F(ExtractCommand, TheBarStepsOnAgainstTheListingsMaxAndReturnsToZero)
     Open(Dir / "pak0.pak");
     User.WillType(Dir / "big.bin");
     DoubleClickRow(2);
-    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{"Read beyond end of file."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{"Read beyond end of file."});
     EXPECT_EQ(Form1->p1->Position(), 3);
     EXPECT_EQ(ReadFile(Dir / "big.bin").size(), 2u * 65536);
 

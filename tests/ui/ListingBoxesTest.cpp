@@ -31,15 +31,15 @@ TEST(ListingBoxes, ReadingErrorIsModalAndTheSignatureErrorIsNotAndBothComeAfterC
     ListArchive(Dir / "short.pak", List, Frame, Bar);
     ListArchive(Dir / "zip.pak", List, Frame, Bar);
 
-    ASSERT_EQ(User.Boxes.size(), 2u);
-    EXPECT_EQ(User.Boxes[0].Text, "Reading Error!");
-    EXPECT_EQ(User.Boxes[0].Title, Application->Title());
-    EXPECT_TRUE(User.Boxes[0].Modal);
-    EXPECT_TRUE(User.Boxes[0].NoIcon);
-    EXPECT_EQ(User.Boxes[1].Text, "Error in PAK File!");
-    EXPECT_EQ(User.Boxes[1].Title, "Error");
-    EXPECT_FALSE(User.Boxes[1].Modal);
-    EXPECT_TRUE(User.Boxes[1].NoIcon);
+    ASSERT_EQ(User.Boxes().size(), 2u);
+    EXPECT_EQ(User.Boxes()[0].Text, "Reading Error!");
+    EXPECT_EQ(User.Boxes()[0].Title, Application->Title());
+    EXPECT_TRUE(User.Boxes()[0].Modal);
+    EXPECT_TRUE(User.Boxes()[0].NoIcon);
+    EXPECT_EQ(User.Boxes()[1].Text, "Error in PAK File!");
+    EXPECT_EQ(User.Boxes()[1].Title, "Error");
+    EXPECT_FALSE(User.Boxes()[1].Modal);
+    EXPECT_TRUE(User.Boxes()[1].NoIcon);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BoxBeingClosed.h"
 #include "TextRules.h"
 #include "Window.h"
 
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -63,7 +65,6 @@ TEST_F(MainWindow, HasItsStoredPlaceSizeAndFixedBorder)
     }
     EXPECT_EQ(Form1->GroupBox1->Caption(), "Pak File");
     EXPECT_EQ(Form1->p1->Max(), 100);
-    EXPECT_TRUE(Form1->List1->Focused());
     EXPECT_FALSE(Window()->windowIcon().isNull());
 }
 
@@ -78,26 +79,13 @@ TEST_F(MainWindow, AScreenReaderNamesTheListAfterItsFrameAndTheBarByWhatItShows)
     EXPECT_EQ(Name(Form1->p1), "Progress");
 }
 
-TEST_F(MainWindow, MenusShowTheirCaptionsAccessKeysGlyphsAndTheHelpShortcut)
+// The captions and the shortcut as shown are the contract suite's; the glyphs are Qt's icons.
+TEST_F(MainWindow, EveryMenuItemHasItsGlyphAndNoneIsASeparator)
 {
-    const auto Menus = Window()->menuBar()->actions();
-    ASSERT_EQ(Menus.size(), 2);
-    EXPECT_EQ(Menus[0]->text(), "&File");
-    EXPECT_EQ(Menus[1]->text(), "&Help");
-    const struct {
-        TMenuItem* Item;
-        const char* Text;
-    } Items[] = {
-        {Form1->OpenPakFile1, "&Open Pak File"},
-        {Form1->ExtractSelectedFile1, "&Extract Selected File"},
-        {Form1->Exit1, "E&xit"},
-        {Form1->About1, "&About"},
-        {Form1->Help2, "&Help\tF1"},
-    };
-    for (const auto& Item : Items) {
-        EXPECT_EQ(ActionOf(Item.Item)->text().toStdString(), Item.Text);
-        EXPECT_FALSE(ActionOf(Item.Item)->icon().isNull()) << Item.Text;
-    }
+    EXPECT_EQ(Window()->menuBar()->actions().size(), 2);
+    for (TMenuItem* Item :
+         {Form1->OpenPakFile1, Form1->ExtractSelectedFile1, Form1->Exit1, Form1->About1, Form1->Help2})
+        EXPECT_FALSE(ActionOf(Item)->icon().isNull()) << Item->Name();
     EXPECT_EQ(MenuOf(Form1->File1)->actions().size(), 3);
     EXPECT_EQ(MenuOf(Form1->Help1)->actions().size(), 2);
     for (QMenu* Menu : {MenuOf(Form1->File1), MenuOf(Form1->Help1)})
@@ -121,29 +109,29 @@ TEST_F(MainWindow, AccessKeysOpenTheMenusAndChooseTheirItems)
 {
     User.WillCancel();
     PressInMenu(Window(), Qt::Key_F, Qt::Key_O);
-    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Dialogs().size(), 1u);
     PressInMenu(Window(), Qt::Key_F, Qt::Key_E); // nothing selected: nothing happens
-    EXPECT_EQ(User.Dialogs.size(), 1u);
+    EXPECT_EQ(User.Dialogs().size(), 1u);
     PressInMenu(Window(), Qt::Key_H, Qt::Key_A);
     PressInMenu(Window(), Qt::Key_H, Qt::Key_H);
-    ASSERT_EQ(User.Boxes.size(), 2u);
-    EXPECT_EQ(User.Boxes[0].Title, "About...");
-    EXPECT_EQ(User.Boxes[0].Text, "Vostrel v1.0\nOstrand Version\nby Tessaron");
-    EXPECT_EQ(User.Boxes[1].Title, "QuickHelp");
-    EXPECT_EQ(User.Boxes[1].Text, "Just Open A Pak File from \"File->Open Pak File\" Menu\n"
+    ASSERT_EQ(User.Boxes().size(), 2u);
+    EXPECT_EQ(User.Boxes()[0].Title, "About...");
+    EXPECT_EQ(User.Boxes()[0].Text, "Vostrel v1.0\nOstrand Version\nby Tessaron");
+    EXPECT_EQ(User.Boxes()[1].Title, "QuickHelp");
+    EXPECT_EQ(User.Boxes()[1].Text, "Just Open A Pak File from \"File->Open Pak File\" Menu\n"
                                   "Doubleclick  or choose \"File->Extract This File\" menu to extract files");
     EXPECT_TRUE(Form1->Visible());
     PressInMenu(Window(), Qt::Key_F, Qt::Key_X);
     EXPECT_FALSE(Form1->Visible());
-    EXPECT_EQ(User.Boxes.size(), 2u); // no question
+    EXPECT_EQ(User.Boxes().size(), 2u); // no question
 }
 
 TEST_F(MainWindow, F1RunsHelpUnlessAMenuIsPulledDown)
 {
     QTest::keyClick(Window(), Qt::Key_F1);
-    EXPECT_EQ(TextsOf(User.Boxes).size(), 1u);
+    EXPECT_EQ(User.Texts().size(), 1u);
     QTest::keyClick(Window(), Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_EQ(User.Boxes.size(), 1u);
+    EXPECT_EQ(User.Boxes().size(), 1u);
 
     QApplication::setActiveWindow(Window());
     QTest::keyClick(Window(), Qt::Key_F, Qt::AltModifier);
@@ -151,7 +139,7 @@ TEST_F(MainWindow, F1RunsHelpUnlessAMenuIsPulledDown)
     ASSERT_NE(Popup, nullptr);
     QTest::keyClick(Popup, Qt::Key_F1);
     QTest::qWait(50);
-    EXPECT_EQ(User.Boxes.size(), 1u);
+    EXPECT_EQ(User.Boxes().size(), 1u);
     QTest::keyClick(Popup, Qt::Key_Escape);
 }
 
@@ -162,7 +150,8 @@ TEST_F(MainWindow, TheAboutBoxLeavesTheWindowUsable)
     QMessageBox* First = nullptr;
     bool Done = false;
     int AboutsOpen = 0;
-    User.BeforeClosingBox = [&](QMessageBox& Box) {
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
+        QMessageBox& Box = BoxBeingClosed();
         if (!First) {
             First = &Box;
             QTimer::singleShot(0, [&] {
@@ -180,8 +169,8 @@ TEST_F(MainWindow, TheAboutBoxLeavesTheWindowUsable)
     Choose(Form1->About1);
     EXPECT_TRUE(Done);
     EXPECT_EQ(AboutsOpen, 2);
-    EXPECT_EQ(User.Dialogs.size(), 1u);
-    EXPECT_EQ(User.Boxes.size(), 2u);
+    EXPECT_EQ(User.Dialogs().size(), 1u);
+    EXPECT_EQ(User.Boxes().size(), 2u);
 }
 
 TEST(ApplicationTitle, ComesFromTheExecutablesName)

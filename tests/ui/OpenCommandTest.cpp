@@ -30,8 +30,8 @@ TEST_F(OpenCommand, ListsTheChosenArchiveAndCaptionsTheFrameWithItsPath)
     WriteFile(Dir / "pak0.pak", ThreeEntries());
     Open(Dir / "pak0.pak");
 
-    ASSERT_EQ(User.Dialogs.size(), 1u);
-    const auto& Dialog = User.Dialogs[0];
+    ASSERT_EQ(User.Dialogs().size(), 1u);
+    const auto Dialog = User.Dialogs()[0];
     EXPECT_EQ(Dialog.Filters, (std::vector<std::string>{"Pak Files(*.pak)", "All files(*.*)"}));
     EXPECT_EQ(Dialog.SelectedFilter, "Pak Files(*.pak)");
     EXPECT_EQ(Dialog.Folder, QDir::homePath().toStdString()); // "h:\" is no folder here
@@ -43,7 +43,7 @@ TEST_F(OpenCommand, ListsTheChosenArchiveAndCaptionsTheFrameWithItsPath)
     EXPECT_EQ(PakFileName, Dir / "pak0.pak");
     EXPECT_EQ(Form1->p1->Max(), 3);
     EXPECT_EQ(Form1->p1->Position(), 0);
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_TRUE(User.Boxes().empty());
 }
 
 // The program keeps nothing between runs, though the toolkit's file dialog would keep its
@@ -87,9 +87,9 @@ TEST_F(OpenCommand, TheNextOpenStartsWithTheLastNameAndReplacesTheRows)
     Open(Dir / "pak0.pak");
     EXPECT_EQ(Rows().size(), 3u);
     Open(Dir / "pak1.pak");
-    ASSERT_EQ(User.Dialogs.size(), 3u);
-    EXPECT_EQ(User.Dialogs[1].Folder, Dir.Path());
-    EXPECT_EQ(User.Dialogs[1].Name, "pak0.pak");
+    ASSERT_EQ(User.Dialogs().size(), 3u);
+    EXPECT_EQ(User.Dialogs()[1].Folder, Dir.Path());
+    EXPECT_EQ(User.Dialogs()[1].Name, "pak0.pak");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"only"}));
     EXPECT_EQ(Form1->p1->Max(), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(OpenCommand, CancelChangesNothing)
     Open(Dir / "pak0.pak");
     User.WillCancel();
     Choose(Form1->OpenPakFile1);
-    EXPECT_EQ(User.Dialogs.size(), 2u);
+    EXPECT_EQ(User.Dialogs().size(), 2u);
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_EQ(Form1->GroupBox1->Caption(), Dir / "pak0.pak");
     EXPECT_EQ(PakFileName, Dir / "pak0.pak");
@@ -135,7 +135,7 @@ TEST_P(OpenCommandRefuses, WithTheMessageTheUserSees)
     WriteFile(Dir / "bad.pak", Case.Bytes);
     Open(Dir / "bad.pak");
 
-    EXPECT_EQ(TextsOf(User.Boxes), std::vector<std::string>{Case.Shown});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{Case.Shown});
     EXPECT_EQ(Form1->GroupBox1->Caption(), Case.CaptionSet ? Dir / "bad.pak" : Dir / "good.pak");
     EXPECT_EQ(Rows().size(), Case.Rows);
     EXPECT_EQ(Form1->p1->Position(), Case.Position);
@@ -164,10 +164,10 @@ TEST_F(OpenCommand, ATypedNameThatIsNotThereIsReportedInTheErrorBox)
 {
     Open(Dir / "missing.pak");
     Open(Dir / "no/folder.pak");
-    EXPECT_EQ(TextsOf(User.Boxes), (std::vector<std::string>{"File not found.", "Invalid filename."}));
-    ASSERT_EQ(User.Boxes.size(), 2u);
-    EXPECT_TRUE(User.Boxes[0].ErrorIcon);
-    EXPECT_EQ(User.Boxes[0].Title, Application->Title());
+    EXPECT_EQ(User.Texts(), (std::vector<std::string>{"File not found.", "Invalid filename."}));
+    ASSERT_EQ(User.Boxes().size(), 2u);
+    EXPECT_TRUE(User.Boxes()[0].ErrorIcon);
+    EXPECT_EQ(User.Boxes()[0].Title, Application->Title());
     EXPECT_EQ(PakFileName, Dir / "no/folder.pak");
     EXPECT_EQ(Form1->GroupBox1->Caption(), "Pak File");
 }
@@ -178,7 +178,7 @@ TEST_F(OpenCommand, AReadOnlyArchiveLists)
     ::chmod((Dir / "ro.pak").c_str(), 0444);
     Open(Dir / "ro.pak");
     EXPECT_EQ(Rows().size(), 3u);
-    EXPECT_TRUE(User.Boxes.empty());
+    EXPECT_TRUE(User.Boxes().empty());
 }
 
 TEST_F(OpenCommand, TheBarStepsOnFromWhereAFailureLeftIt)
@@ -288,7 +288,7 @@ TEST_F(OpenCommand, AHugeDirectoryThatDoesNotFitEndsWithTheMessageKeepsTheRowsAn
     // Each code is one way of failing, so a failure says which.
     const int Code = RunWithMemoryLimit(AddressSpaceInUse() + (640L << 20), [&] {
         Open(Dir / "huge.pak");
-        if (TextsOf(User.Boxes) != std::vector<std::string>{"Unable to insert a line."})
+        if (User.Texts() != std::vector<std::string>{"Unable to insert a line."})
             return 2;
         const int Kept = Form1->List1->Count();
         if (Kept < 100'000 || Kept >= Entries || Form1->List1->Item(Kept - 1) != "")
@@ -300,7 +300,7 @@ TEST_F(OpenCommand, AHugeDirectoryThatDoesNotFitEndsWithTheMessageKeepsTheRowsAn
         List()->repaint();
         // The window still answers: its menu opens a box, and the rows are still there after it.
         Choose(Form1->About1);
-        return User.Boxes.size() == 2 && User.Boxes[1].Title == "About..." && Form1->List1->Count() == Kept ? 0 : 5;
+        return User.Boxes().size() == 2 && User.Boxes()[1].Title == "About..." && Form1->List1->Count() == Kept ? 0 : 5;
     });
     EXPECT_EQ(Code, 0);
 }

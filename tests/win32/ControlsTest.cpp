@@ -6,20 +6,13 @@
 #include "Native.h"
 #include "ProgressBar.h"
 #include "Unit1.h"
-#include "Watcher.h"
+#include "WindowText.h"
 
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::wstring MenuText(HMENU Menu, UINT Position)
-{
-    wchar_t Text[128] = {};
-    GetMenuStringW(Menu, Position, Text, 128, MF_BYPOSITION);
-    return Text;
-}
 
 // A child's place in its form's client area.
 RECT PlaceInForm(HWND Child)
@@ -84,7 +77,6 @@ TEST_F(MainWindow, IsAFixedWindowWithItsClientAreaAndTheControlsInPlace)
     EXPECT_EQ(ListPlace.bottom - ListPlace.top, 111);
     EXPECT_EQ(SendMessageW(List, LB_GETITEMHEIGHT, 0, 0), 13);
     EXPECT_FALSE(GetWindowLongW(List, GWL_STYLE) & WS_HSCROLL);
-    EXPECT_EQ(GetFocus(), List);
 
     HWND Frame = TNativeAccess::Window(*Window.GroupBox1);
     EXPECT_EQ(GetWindowLongW(Frame, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
@@ -107,22 +99,17 @@ TEST_F(MainWindow, TheFontIsTahomaAt11PixelsWithTheTurkishCharacterSet)
     }
 }
 
-TEST_F(MainWindow, TheMenuShowsAccessKeysTheShortcutAtTheRightAndAGlyphPerItem)
+// The captions and the shortcut as shown are the contract suite's; the glyphs are drawn by the
+// window itself.
+TEST_F(MainWindow, EveryMenuItemHasItsGlyphDrawnByTheWindowAndNoneIsASeparator)
 {
     HMENU Bar = GetMenu(Form);
     ASSERT_NE(Bar, nullptr);
     ASSERT_EQ(GetMenuItemCount(Bar), 2);
-    EXPECT_EQ(MenuText(Bar, 0), L"&File");
-    EXPECT_EQ(MenuText(Bar, 1), L"&Help");
     HMENU File = GetSubMenu(Bar, 0);
     HMENU Help = GetSubMenu(Bar, 1);
     ASSERT_EQ(GetMenuItemCount(File), 3);
-    EXPECT_EQ(MenuText(File, 0), L"&Open Pak File");
-    EXPECT_EQ(MenuText(File, 1), L"&Extract Selected File");
-    EXPECT_EQ(MenuText(File, 2), L"E&xit");
     ASSERT_EQ(GetMenuItemCount(Help), 2);
-    EXPECT_EQ(MenuText(Help, 0), L"&About");
-    EXPECT_EQ(MenuText(Help, 1), L"&Help\tF1");
     for (HMENU Menu : {File, Help})
         for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
             MENUITEMINFOW Info{};

@@ -8,7 +8,7 @@
 #include "Native.h"
 #include "Scratch.h"
 #include "Unit1.h"
-#include "Watcher.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST_P(FailureTable, ShowsWhatTheLinuxBuildShowsAndLeavesTheSameOnDisk)
 
     TForm1 Window(nullptr);
     Window.Show();
-    TWatcher User(TNativeAccess::Window(Window));
+    TUser User;
     User.WillType(ArchivePath);
     Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
     if (Row.Row >= 0) {

@@ -1,5 +1,5 @@
 // What a Windows user sees of the details the Linux build shows as they are: a caption's "&",
-// a pipe given as a file, the focus after a box, the menu's glyph rows, the list's rows as other
+// a pipe given as a file, the menu's glyph rows, the list's rows as other
 // programs read them.
 #include "Application.h"
 #include "CaseName.h"
@@ -7,18 +7,15 @@
 #include "Form.h"
 #include "GroupBox.h"
 #include "ListBox.h"
-#include "MessageBoxes.h"
 #include "MessagePump.h"
 #include "Native.h"
 #include "StrictFile.h"
 #include "Unit1.h"
-#include "Watcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -162,48 +159,6 @@ TEST_P(APipe, IsRefusedAtOnceAsNoFile)
 INSTANTIATE_TEST_SUITE_P(Win32, APipe,
                          ::testing::Values(TPipeCase{"as the archive", false}, TPipeCase{"as the destination", true}),
                          [](const auto& Info) { return CaseName(Info.param.Name); });
-
-struct TBoxCase {
-    std::string Name;
-    std::function<void()> Show;
-    std::string Text;
-};
-
-void PrintTo(const TBoxCase& Case, std::ostream* Out)
-{
-    *Out << Case.Name;
-}
-
-class AfterABox : public ::testing::TestWithParam<TBoxCase> {};
-
-// With no window manager nothing else gives the activation back: the main window is still
-// disabled when a task-modal box goes.
-TEST_P(AfterABox, TheMainWindowIsActiveWithTheFocusOnTheList)
-{
-    TForm1 Window(nullptr);
-    Window.Show();
-    Pump();
-    HWND Main = TNativeAccess::Window(Window);
-    HWND List = TNativeAccess::Window(*Window.List1);
-    ASSERT_EQ(GetFocus(), List);
-    {
-        TWatcher User(Main);
-        GetParam().Show();
-        EXPECT_EQ(User.Texts(), std::vector<std::string>{GetParam().Text});
-    }
-    Pump();
-    EXPECT_EQ(GetActiveWindow(), Main);
-    EXPECT_EQ(GetForegroundWindow(), Main);
-    EXPECT_EQ(GetFocus(), List);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Win32, AfterABox,
-    ::testing::Values(TBoxCase{"the simple message", [] { ShowMessage("Reading Error!"); }, "Reading Error!"},
-                      TBoxCase{"the error box",
-                               [] { Application->Dispatch([](TObject*) { throw EInOutError(2); }, nullptr); },
-                               "File not found."}),
-    [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST(Menu, AGlyphRowIsAsTallAsTheSystemsOwnWithAGapBeforeTheCaption)
 {

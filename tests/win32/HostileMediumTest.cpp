@@ -10,7 +10,8 @@
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "Unit1.h"
-#include "Watcher.h"
+#include "User.h"
+#include "WindowText.h"
 
 #include <commctrl.h>
 
@@ -91,7 +92,7 @@ std::vector<std::string> ShownRows(const TListBox& List)
 class ServedMedium : public ::testing::Test {
 protected:
     TForm1 Window{nullptr};
-    TWatcher User{TNativeAccess::Window(Window)};
+    TUser User;
     TScratchDir Dir;
 
     void SetUp() override { Window.Show(); }

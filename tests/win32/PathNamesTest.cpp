@@ -8,7 +8,8 @@
 #include "PakBuilder.h"
 #include "Scratch.h"
 #include "Unit1.h"
-#include "Watcher.h"
+#include "User.h"
+#include "WindowText.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ void PrintTo(const TNameCase& Case, std::ostream* Out)
 class ANameOutsideTheCodePage : public ::testing::TestWithParam<TNameCase> {
 protected:
     TForm1 Window{nullptr};
-    TWatcher User{TNativeAccess::Window(Window)};
+    TUser User;
     TScratchDir Dir;
 
     void SetUp() override { Window.Show(); }

@@ -4,8 +4,12 @@
 
 #include "Native.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
 
@@ -21,12 +25,40 @@ QProgressBar& Native(const TProgressBar& Bar)
     return *static_cast<QProgressBar*>(TNativeAccess::Widget(Bar));
 }
 
+std::vector<Probe::TShownItem> Shown(const QList<QAction*>& Actions)
+{
+    std::vector<Probe::TShownItem> Items;
+    for (const QAction* Action : Actions)
+        Items.push_back({Action->text().toStdString(),
+                         Action->menu() ? Shown(Action->menu()->actions()) : std::vector<Probe::TShownItem>{}});
+    return Items;
+}
+
+QMenuBar& MenuBar(const TForm& Form)
+{
+    return *static_cast<QMainWindow*>(TNativeAccess::Widget(Form))->menuBar();
+}
+
 } // namespace
 
 namespace Probe {
 
 void RunTheLoop()
 {
+    QApplication::processEvents();
+}
+
+bool ProgramActivates()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void Settle(const TForm& Form)
+{
+    // A window that never becomes active is caught by the case's own checks.
+    QWidget* Window = TNativeAccess::Widget(Form);
+    static_cast<void>(ProgramActivates() ? QTest::qWaitForWindowActive(Window, 5000)
+                                         : QTest::qWaitForWindowExposed(Window, 5000));
     QApplication::processEvents();
 }
 
@@ -70,6 +102,14 @@ int CurrentRow(const TListBox& List)
     return View(List).currentIndex().row();
 }
 
+std::string ListKeysDifference()
+{
+    // Seen on the Wayland session only, with the same backend: not yet understood.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return "on Wayland End with nothing selected selects the first row (cause not yet found)";
+    return {};
+}
+
 long long FilledPixels(const TProgressBar& Bar, int Width)
 {
     const QProgressBar& Shown = Native(Bar);
@@ -85,6 +125,30 @@ int BarWidth(const TProgressBar& Bar)
 bool ShowsText(const TProgressBar& Bar)
 {
     return Native(Bar).isTextVisible();
+}
+
+bool IsActive(const TForm& Form)
+{
+    return QApplication::activeWindow() == TNativeAccess::Widget(Form);
+}
+
+std::vector<TShownItem> ShownMenu(const TForm& Form)
+{
+    return Shown(MenuBar(Form).actions());
+}
+
+void Choose(TForm& Form, const std::vector<int>& Path)
+{
+    QList<QAction*> Level = MenuBar(Form).actions();
+    QAction* Item = nullptr;
+    for (const int At : Path) {
+        Item = Level.value(At);
+        if (!Item)
+            return;
+        Level = Item->menu() ? Item->menu()->actions() : QList<QAction*>{};
+    }
+    if (Item)
+        Item->trigger();
 }
 
 } // namespace Probe

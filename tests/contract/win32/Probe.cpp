@@ -4,6 +4,8 @@
 
 #include "Native.h"
 
+#include "WindowText.h"
+
 #include <commctrl.h>
 
 namespace {
@@ -11,6 +13,18 @@ namespace {
 HWND Window(const TControl& Control)
 {
     return TNativeAccess::Window(Control);
+}
+
+std::vector<Probe::TShownItem> Shown(HMENU Menu)
+{
+    std::vector<Probe::TShownItem> Items;
+    for (int At = 0; At < GetMenuItemCount(Menu); ++At) {
+        wchar_t Text[256] = {};
+        GetMenuStringW(Menu, static_cast<UINT>(At), Text, 256, MF_BYPOSITION);
+        HMENU Below = GetSubMenu(Menu, At);
+        Items.push_back({Utf8(Text), Below ? Shown(Below) : std::vector<Probe::TShownItem>{}});
+    }
+    return Items;
 }
 
 } // namespace
@@ -24,6 +38,16 @@ void RunTheLoop()
         TranslateMessage(&Message);
         DispatchMessageW(&Message);
     }
+}
+
+void Settle(const TForm&)
+{
+    RunTheLoop();
+}
+
+bool ProgramActivates()
+{
+    return true;
 }
 
 std::vector<std::u16string> ShownRows(const TListBox& List)
@@ -82,6 +106,15 @@ int CurrentRow(const TListBox& List)
                : static_cast<int>(Caret);
 }
 
+std::string ListKeysDifference()
+{
+    // Wine's list box, with nothing selected, selects the row with the focus rectangle (the
+    // first) on the first key, whatever the key; End selects the last row only on the second.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return "under Wine the first key with nothing selected selects the first row";
+    return {};
+}
+
 long long FilledPixels(const TProgressBar& Bar, int Width)
 {
     PBRANGE Range{};
@@ -101,6 +134,30 @@ int BarWidth(const TProgressBar& Bar)
 bool ShowsText(const TProgressBar& Bar)
 {
     return GetWindowTextLengthW(Window(Bar)) != 0;
+}
+
+bool IsActive(const TForm& Form)
+{
+    return GetActiveWindow() == Window(Form) && GetForegroundWindow() == Window(Form);
+}
+
+std::vector<TShownItem> ShownMenu(const TForm& Form)
+{
+    HMENU Bar = GetMenu(Window(Form));
+    return Bar ? Shown(Bar) : std::vector<TShownItem>{};
+}
+
+void Choose(TForm& Form, const std::vector<int>& Path)
+{
+    HMENU Menu = GetMenu(Window(Form));
+    for (std::size_t Step = 0; Menu && Step + 1 < Path.size(); ++Step)
+        Menu = GetSubMenu(Menu, Path[Step]);
+    if (!Menu || Path.empty())
+        return;
+    // The command a click on the item sends its window.
+    const UINT Command = GetMenuItemID(Menu, Path.back());
+    if (Command != static_cast<UINT>(-1))
+        SendMessageW(Window(Form), WM_COMMAND, MAKEWPARAM(Command, 0), 0);
 }
 
 } // namespace Probe

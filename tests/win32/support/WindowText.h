@@ -1,0 +1,8 @@
+#pragma once
+// Windows' own texts as UTF-8, converted by the system rather than by the program's code.
+#include <windows.h>
+
+#include <string>
+
+std::string Utf8(const std::wstring& Text);
+std::wstring WindowTextW(HWND Window);

@@ -21,16 +21,16 @@ set(vostrel_core_sources
 )
 # Strict files on each system's own calls: the handle, the error codes, the same-file check
 # (core/SystemFile.h is what each provides).
-set(vostrel_posix_sources posix/SameFile.cpp posix/StrictFile.cpp posix/SystemErrors.cpp)
-set(vostrel_windows_sources windows/StrictFile.cpp windows/WideText.cpp)
+set(vostrel_posix_sources files/posix/SameFile.cpp files/posix/StrictFile.cpp files/posix/SystemErrors.cpp)
+set(vostrel_windows_sources files/windows/StrictFile.cpp files/windows/WideText.cpp)
 set(vostrel_headless_sources
-  headless/Application.cpp
-  headless/Control.cpp
-  headless/Form.cpp
-  headless/GroupBox.cpp
-  headless/ListBox.cpp
-  headless/Menu.cpp
-  headless/MessageBoxes.cpp
-  headless/OpenDialog.cpp
-  headless/ProgressBar.cpp
+  gui/headless/Application.cpp
+  gui/headless/Control.cpp
+  gui/headless/Form.cpp
+  gui/headless/GroupBox.cpp
+  gui/headless/ListBox.cpp
+  gui/headless/Menu.cpp
+  gui/headless/MessageBoxes.cpp
+  gui/headless/OpenDialog.cpp
+  gui/headless/ProgressBar.cpp
 )

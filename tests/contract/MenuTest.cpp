@@ -1,6 +1,6 @@
 // A form's menu as the user sees and uses it, the same on every backend that draws.
-#include "Form.h"
 #include "Menu.h"
+#include "Form.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>

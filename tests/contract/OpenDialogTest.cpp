@@ -1,7 +1,7 @@
 // What the open dialog keeps and what it asks, the same on every backend: the user's answers
 // through TUser, the headless backend's too.
-#include "Form.h"
 #include "OpenDialog.h"
+#include "Form.h"
 #include "Scratch.h"
 #include "User.h"
 

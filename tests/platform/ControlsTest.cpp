@@ -512,7 +512,7 @@ TEST(MessageBoxes, LookLikeTheSystemsBoxes)
         std::optional<TBoxLook> Look;
         QRect Screen;
         User.BeforeClosingBox = [&](const TBoxSeen&) {
-        QMessageBox& Box = BoxBeingClosed();
+            QMessageBox& Box = BoxBeingClosed();
             Look = LookAt(Box);
             Screen = Box.screen()->availableGeometry();
             return true;
@@ -590,7 +590,7 @@ TEST(MessageBoxes, TheSimpleDialogClosesWithEnterOrEscape)
         TUser User;
         bool Pressed = false;
         User.BeforeClosingBox = [&](const TBoxSeen&) {
-        QMessageBox& Box = BoxBeingClosed();
+            QMessageBox& Box = BoxBeingClosed();
             if (!Pressed) {
                 Pressed = true;
                 QTest::keyClick(&Box, Key);

@@ -60,7 +60,8 @@ inline TTestPak SlowCopyPak(const std::string& Data)
 // medium's message must be none of them.
 inline std::set<std::string> TextsForOtherErrors()
 {
-    std::set<std::string> Texts = {"Reading Error!", "Error in PAK File!",
+    std::set<std::string> Texts = {"Reading Error!",
+                                   "Error in PAK File!",
                                    "Cannot extract a file over its own archive: choose another destination.",
                                    "The archive has changed since it was listed: open it again.",
                                    "The destination was removed while it was written: nothing was saved.",

@@ -157,8 +157,7 @@ TEST_F(ExtractCommand, AnArchiveChangedSinceTheListingIsReadAgain)
     User.WillType(Dir / "a.bin");
     Choose(Form1->ExtractSelectedFile1);
     EXPECT_FALSE(FileExists(Dir / "a.bin"));
-    EXPECT_EQ(User.Texts(),
-              std::vector<std::string>{"The archive has changed since it was listed: open it again."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{"The archive has changed since it was listed: open it again."});
     EXPECT_EQ(ReadFile(Dir / "pak0.pak"), Shorter.Bytes());
 
     ::unlink((Dir / "pak0.pak").c_str());
@@ -186,8 +185,7 @@ TEST_F(ExtractCommand, ARowWhoseEntryNowCarriesAnotherNameExtractsNothing)
     User.WillType(Dir / "after.bin");
     DoubleClickRow(1);
 
-    EXPECT_EQ(User.Texts(),
-              std::vector<std::string>{"The archive has changed since it was listed: open it again."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{"The archive has changed since it was listed: open it again."});
     EXPECT_TRUE(User.Boxes().at(0).ErrorIcon);
     EXPECT_FALSE(FileExists(Dir / "after.bin"));
     EXPECT_EQ(Rows(), Listed);

@@ -119,7 +119,7 @@ TEST_F(MainWindow, AccessKeysOpenTheMenusAndChooseTheirItems)
     EXPECT_EQ(User.Boxes()[0].Text, "Vostrel v1.0\nOstrand Version\nby Tessaron");
     EXPECT_EQ(User.Boxes()[1].Title, "QuickHelp");
     EXPECT_EQ(User.Boxes()[1].Text, "Just Open A Pak File from \"File->Open Pak File\" Menu\n"
-                                  "Doubleclick  or choose \"File->Extract This File\" menu to extract files");
+                                    "Doubleclick  or choose \"File->Extract This File\" menu to extract files");
     EXPECT_TRUE(Form1->Visible());
     PressInMenu(Window(), Qt::Key_F, Qt::Key_X);
     EXPECT_FALSE(Form1->Visible());

@@ -149,7 +149,8 @@ void TypeInto(HWND NameBox, const std::wstring& Text)
 
 void Press(HWND Dialog, int Button)
 {
-    PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dialog, Button)));
+    PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(Dialog, Button)));
 }
 
 } // namespace

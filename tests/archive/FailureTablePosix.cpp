@@ -56,7 +56,7 @@ std::vector<TFailureRow> PosixFailureRows()
          .Rows = 3},
         {.Name = "a link to a terminal as the destination",
          .Archive = Whole,
-         .Arrange = [](const TScratchDir& Dir) { ::symlink("/dev/ptmx", (Dir / "tty.bin").c_str()); },
+         .Arrange = [](const TScratchDir& Dir) { ASSERT_EQ(::symlink("/dev/ptmx", (Dir / "tty.bin").c_str()), 0); },
          .Destination = InDir("tty.bin"),
          .Seen = {NotAFileSeen},
          .Rows = 3},

@@ -244,7 +244,7 @@ std::string SocketIn(const TScratchDir& Dir)
 const TNoFileCase NoFileCases[] = {
     {"a FIFO",
      [](auto& Dir) {
-         ::mkfifo((Dir / "fifo").c_str(), 0666);
+         EXPECT_EQ(::mkfifo((Dir / "fifo").c_str(), 0666), 0);
          return Dir / "fifo";
      }},
     {"a socket", SocketIn},
@@ -258,7 +258,7 @@ const TNoFileCase NoFileCases[] = {
      }},
     {"a link to the null device",
      [](auto& Dir) {
-         ::symlink("/dev/null", (Dir / "null.bin").c_str());
+         EXPECT_EQ(::symlink("/dev/null", (Dir / "null.bin").c_str()), 0);
          return Dir / "null.bin";
      }},
 };

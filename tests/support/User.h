@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+// What the user saw of the boxes and dialogs, oldest first.
+struct TUserNotes {
+    std::vector<TBoxSeen> Boxes;
+    std::vector<TFileDialogSeen> Dialogs;
+    // Open dialogs that came with no answer prepared (they were cancelled).
+    int Unexpected = 0;
+};
+
 class TUser {
 public:
     TUser();
@@ -31,13 +39,19 @@ public:
     // On Win32 it runs on the user's own thread.
     std::function<bool(const TBoxSeen&)> BeforeClosingBox;
 
-    // What the boxes and dialogs showed, oldest first.
-    std::vector<TBoxSeen> Boxes() const;
-    std::vector<TFileDialogSeen> Dialogs() const;
+    // What was seen so far: each backend's own (on Win32 taken under the user's lock).
+    TUserNotes Notes() const;
+    std::vector<TBoxSeen> Boxes() const { return Notes().Boxes; }
+    std::vector<TFileDialogSeen> Dialogs() const { return Notes().Dialogs; }
+    int UnexpectedDialogs() const { return Notes().Unexpected; }
     // The boxes' texts, for compact assertions.
-    std::vector<std::string> Texts() const;
-    // Open dialogs that came with no answer prepared (they were cancelled).
-    int UnexpectedDialogs() const;
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> Texts;
+        for (const auto& Box : Boxes())
+            Texts.push_back(Box.Text);
+        return Texts;
+    }
     // Forgets what was seen so far.
     void Forget();
 

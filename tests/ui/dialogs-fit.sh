@@ -10,10 +10,7 @@ set -euo pipefail
 program=$(realpath "$1")
 scale=$2
 session=${3:+$(realpath "$3")}
-if [ -n "$session" ] && [ -e "$session/unavailable" ]; then
-  echo "skipped: $(cat "$session/unavailable")"
-  exit 77
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../wayland/session-or-skip.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dialogs-fit.XXXXXX")
 app_pid= xvfb_pid= wm_pid=

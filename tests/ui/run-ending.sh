@@ -15,10 +15,7 @@ script=$(realpath "$0")
 program=$(realpath "$1")
 ending=$2
 session=${3:+$(realpath "$3")}
-if [ -n "$session" ] && [ -e "$session/unavailable" ]; then
-  echo "skipped: $(cat "$session/unavailable")"
-  exit 77
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../wayland/session-or-skip.sh"
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
   # A checkout or a build under /tmp stays in sight: the folders of /tmp that hold this script

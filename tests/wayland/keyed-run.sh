@@ -9,10 +9,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 session=$(realpath "$2")
-if [ -e "$session/unavailable" ]; then
-  echo "skipped: $(cat "$session/unavailable")"
-  exit 77
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/session-or-skip.sh"
 command -v wtype >/dev/null || { echo "skipped: wtype is not installed"; exit 77; }
 # shellcheck source=/dev/null
 . "$session/env"

@@ -93,27 +93,9 @@ void TUser::WillCancel(int FilterEntry)
     State_->Answers.push_back({std::nullopt, FilterEntry});
 }
 
-std::vector<TBoxSeen> TUser::Boxes() const
+TUserNotes TUser::Notes() const
 {
-    return State_->Boxes;
-}
-
-std::vector<TFileDialogSeen> TUser::Dialogs() const
-{
-    return State_->Dialogs;
-}
-
-std::vector<std::string> TUser::Texts() const
-{
-    std::vector<std::string> Texts;
-    for (const auto& Box : State_->Boxes)
-        Texts.push_back(Box.Text);
-    return Texts;
-}
-
-int TUser::UnexpectedDialogs() const
-{
-    return State_->Unexpected;
+    return {State_->Boxes, State_->Dialogs, State_->Unexpected};
 }
 
 void TUser::Forget()

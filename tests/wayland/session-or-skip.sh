@@ -1,0 +1,7 @@
+# Sourced by the cases that may run on the tests' Wayland session: with SESSION set to the
+# session's folder (empty on X11), a session that could not start skips the case with its reason
+# (CTest's skip status 77).
+if [ -n "${session:-}" ] && [ -e "$session/unavailable" ]; then
+  echo "skipped: $(cat "$session/unavailable")"
+  exit 77
+fi

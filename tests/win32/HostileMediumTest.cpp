@@ -5,6 +5,7 @@
 #include "HostileMedium.h"
 #include "Application.h"
 #include "CaseName.h"
+#include "DrivenWindow.h"
 #include "Exceptions.h"
 #include "Native.h"
 #include "PakBuilder.h"
@@ -87,27 +88,9 @@ std::vector<std::string> ShownRows(const TListBox& List)
     return Rows;
 }
 
-// The main window, driven as a user drives it: the user (a thread of the test) types the names
-// into the real dialogs and closes the real boxes.
-class ServedMedium : public ::testing::Test {
+class ServedMedium : public ::testing::Test, protected TDrivenWindow {
 protected:
-    TForm1 Window{nullptr};
-    TUser User;
-    TScratchDir Dir;
-
     void SetUp() override { Window.Show(); }
-
-    void Open(const std::string& Path)
-    {
-        User.WillType(Path);
-        Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
-    }
-    void Extract(int Row, const std::string& Destination)
-    {
-        Window.List1->SetItemIndex(Row);
-        User.WillType(Destination);
-        Application->Dispatch([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
-    }
     std::string Caption() const { return Utf8(WindowTextW(TNativeAccess::Window(*Window.GroupBox1))); }
 };
 

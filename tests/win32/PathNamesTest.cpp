@@ -4,6 +4,7 @@
 // code page of the user who met it, 1252, where "Łódź" becomes "Lódz" and "日本" becomes "??".
 #include "Application.h"
 #include "CaseName.h"
+#include "DrivenWindow.h"
 #include "Native.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
@@ -87,24 +88,9 @@ void PrintTo(const TNameCase& Case, std::ostream* Out)
     *Out << Case.Language;
 }
 
-class ANameOutsideTheCodePage : public ::testing::TestWithParam<TNameCase> {
+class ANameOutsideTheCodePage : public ::testing::TestWithParam<TNameCase>, protected TDrivenWindow {
 protected:
-    TForm1 Window{nullptr};
-    TUser User;
-    TScratchDir Dir;
-
     void SetUp() override { Window.Show(); }
-    void Open(const std::string& Path)
-    {
-        User.WillType(Path);
-        Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
-    }
-    void Extract(int Row, const std::string& Destination)
-    {
-        Window.List1->SetItemIndex(Row);
-        User.WillType(Destination);
-        Application->Dispatch([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
-    }
 };
 
 // The archive lies in a folder of the same name, and the user's own files carry the names the

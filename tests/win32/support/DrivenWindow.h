@@ -1,0 +1,27 @@
+#pragma once
+// The main window, driven as a user drives it: the user (a thread of the test) types the names
+// into the real dialogs and closes the real boxes; each command runs as the menu runs it.
+#include "Application.h"
+#include "Scratch.h"
+#include "Unit1.h"
+#include "User.h"
+
+#include <string>
+
+struct TDrivenWindow {
+    TForm1 Window{nullptr};
+    TUser User;
+    TScratchDir Dir;
+
+    void Open(const std::string& Path)
+    {
+        User.WillType(Path);
+        Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
+    }
+    void Extract(int Row, const std::string& Destination)
+    {
+        Window.List1->SetItemIndex(Row);
+        User.WillType(Destination);
+        Application->Dispatch([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
+    }
+};

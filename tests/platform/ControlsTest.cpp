@@ -129,6 +129,26 @@ struct TShownList {
     TListBox List{nullptr};
 };
 
+// A new listing takes the view's current row with the old rows, while the list keeps the focus:
+// the keys still start from the first row, as the system's list does.
+TEST(ListBox, AfterANewListingEndStillReachesTheLastRow)
+{
+    TShownList Shown(Numbered(5));
+    QListView& Native = NativeList(Shown.List);
+    Native.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&Native, Qt::Key_Down);
+    ASSERT_EQ(Shown.List.ItemIndex(), 0);
+    Shown.List.Clear();
+    for (const std::string& Row : Numbered(30))
+        Shown.List.Add(Row);
+    QApplication::processEvents();
+    ASSERT_EQ(Shown.List.ItemIndex(), -1);
+    ASSERT_FALSE(Native.currentIndex().isValid());
+    QTest::keyClick(&Native, Qt::Key_End);
+    EXPECT_EQ(Shown.List.ItemIndex(), 29);
+}
+
 // What the list shows of each row is the contract suite's; this is what a screen reader hears.
 TEST(ListBox, AScreenReaderHearsEachRowAsTheListShowsIt)
 {

@@ -95,6 +95,10 @@ protected:
             QListView::keyPressEvent(Event);
             return;
         }
+        // The system's list keeps its caret on the first row until a row is chosen; the view
+        // has a current row only once it has had the focus since its rows came.
+        if (!currentIndex().isValid() && model()->rowCount() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
         const bool Arrow = *Move == MoveUp || *Move == MoveDown;
         const bool NoneSelected = !selectionModel()->hasSelection();
         const QModelIndex Target =

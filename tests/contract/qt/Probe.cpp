@@ -104,9 +104,6 @@ int CurrentRow(const TListBox& List)
 
 std::string ListKeysDifference()
 {
-    // Seen on the Wayland session only, with the same backend: not yet understood.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return "on Wayland End with nothing selected selects the first row (cause not yet found)";
     return {};
 }
 

@@ -2,7 +2,7 @@
 # Checks the Windows release package: built from two clean clones in two different folders, the
 # stripped vostrel.exe and the zip are the same bytes; the program carries its version resource
 # and manifest and no debug sections; and unpacked alone in a fresh Wine prefix it opens an
-# archive and extracts an entry (the keyed run of scripts/win32-smoke.sh). Run by CI.
+# archive and extracts an entry (the keyed run of tests/win32/keyed-run.sh). Run by CI.
 # Usage: scripts/package-win32-check.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,5 +52,5 @@ unpacked=$work/unpacked
 mkdir -p "$unpacked/ui" "$unpacked/tests/win32"
 unzip -q "$one/vostrel-$version-win32.zip" -d "$unpacked/ui"
 cp build/win32/tests/win32/list_reader.exe "$unpacked/tests/win32/"
-timeout -k 30 600 scripts/with-wine.sh timeout -k 10 300 scripts/win32-smoke.sh "$unpacked"
+timeout -k 30 600 scripts/with-wine.sh timeout -k 10 300 tests/win32/keyed-run.sh "$unpacked"
 echo "package-win32-check: passed"

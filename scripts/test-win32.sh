@@ -2,7 +2,7 @@
 # Builds the 32-bit Windows program and its suites with MinGW-w64 and runs them under Wine in a
 # fresh prefix with its own virtual display: CTest runs the suites (through the toolchain's
 # emulator, scripts/wine-emulator.sh) and the short run of the real vostrel.exe driven by keys
-# (scripts/win32-smoke.sh); CTest's closing summary is what counts.
+# (tests/win32/keyed-run.sh); CTest's closing summary is what counts.
 # Usage: scripts/test-win32.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,7 +4,7 @@
 # (and F1 inside a pulled-down menu, which does nothing), an error box, Exit; then a start that
 # asks for the window maximised; then archives, destinations and the executable named outside the
 # system's ANSI code page.
-# Runs inside scripts/with-wine.sh. Usage: scripts/win32-smoke.sh BUILD_DIR [SHOTS_DIR]
+# Runs inside scripts/with-wine.sh. Usage: tests/win32/keyed-run.sh BUILD_DIR [SHOTS_DIR]
 set -euo pipefail
 build=$1
 shots=${2:-}
@@ -12,10 +12,10 @@ work=$VOSTREL_WINE_TMP/smoke
 mkdir -p "$work"
 
 wine_script="win32 smoke"
-source "$(dirname "$0")/lib/wine.sh"
+source "$(dirname "$0")/../../scripts/lib/wine.sh"
 shoot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
-python3 -B - "$work/sample.pak" "$(dirname "$0")/../fuzz" <<'PY'
+python3 -B - "$work/sample.pak" "$(dirname "$0")/../../fuzz" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 from make_seeds import archive
@@ -105,7 +105,7 @@ exit_program "$program" 3
 step "names outside the code page, under an executable named 日本.exe"
 names=$work/names
 mkdir -p "$names"
-python3 -B - "$names" "$(dirname "$0")/../fuzz" <<'PY'
+python3 -B - "$names" "$(dirname "$0")/../../fuzz" <<'PY'
 import os, sys
 sys.path.insert(0, sys.argv[2])
 from make_seeds import archive

@@ -6,7 +6,7 @@
 # its first press); Home and End in the list; a row wider than the list cut at its edge; the dialog's "All files" filter listing a
 # file with no extension. First without a window manager, then under openbox, where the frame's
 # place counts.
-# Runs inside scripts/with-wine.sh. Usage: scripts/win32-hostile.sh BUILD_DIR
+# Runs inside scripts/with-wine.sh. Usage: tests/win32/hostile-run.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$VOSTREL_WINE_TMP/hostile
@@ -16,7 +16,7 @@ mkdir -p "$work/R&F dir"
 
 wine_script="win32 hostile"
 key_delay=120 key_settle=0.4
-source "$(dirname "$0")/lib/wine.sh"
+source "$(dirname "$0")/../../scripts/lib/wine.sh"
 boxes() { timeout 30 wine "$reader" boxes | tr -d '\r'; }
 rows() { timeout 30 wine "$reader" | tr -d '\r'; }
 # The box that must be on the screen within the given seconds; then closed with Enter.
@@ -44,7 +44,7 @@ close_help() {
   within 5 gone QuickHelp || fail "QuickHelp stayed open"
 }
 
-python3 - "$work" "$(dirname "$0")/../fuzz" <<'PY'
+python3 - "$work" "$(dirname "$0")/../../fuzz" <<'PY'
 import os, sys
 sys.path.insert(0, sys.argv[2])
 from make_seeds import archive

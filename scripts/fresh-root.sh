@@ -30,6 +30,9 @@ for m in proc sys dev dev/pts; do
   mount --bind "/$m" "$root/$m" && mounted+=("$root/$m")
 done
 mount -t tmpfs tmpfs "$root/tmp" && mounted+=("$root/tmp")
+# What every booted machine has mounted there, for the programs' shared memory (a Wayland
+# compositor's and its clients' buffers among them).
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" && mounted+=("$root/dev/shm")
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 step "apt-get install git sudo ca-certificates"
 timed "$out/base.log" in_root sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git sudo ca-certificates'
@@ -69,5 +72,6 @@ for who in newcomer root; do
   check "$out/$who-test.log" "scripts/test.sh"
   git -c safe.directory='*' -C "$root$home/vostrel" status --porcelain | sed 's/^/   left in the checkout: /'
   grep -q 'tests passed' "$out/$who-test.log" || echo "   FAIL: scripts/test.sh gave no summary"
+  cp "$root$home/vostrel/build/dev/tests/wayland-session/"*.log "$out/" 2>/dev/null || true
 done
 echo "logs: $out"

@@ -53,48 +53,54 @@ bool TListRows::Add(std::string_view Row)
 }
 
 // Grows the row table before a row needs the room, so that a refusal leaves it as it was. It
-// doubles while the address space allows and grows in smaller steps once it does not.
+// doubles while the address space allows and grows in smaller steps once it does not; the
+// toolkit's room for the larger table is held back first.
 bool TListRows::MakeRoomForAnotherRow()
 {
     if (Starts_.size() < Starts_.capacity())
         return true;
     const std::size_t Have = Starts_.capacity();
     for (std::size_t Step = std::max(FirstCapacity, Have);; Step /= 2) {
+        const std::size_t Capacity = std::min<std::size_t>(Have + Step, INT_MAX);
+        if (!KeepRoomForToolkit(Capacity, Blocks_.size()))
+            return false;
         try {
-            Starts_.reserve(std::min<std::size_t>(Have + Step, INT_MAX));
-            break;
+            Starts_.reserve(Capacity);
+            return true;
         } catch (const std::bad_alloc&) {
             if (Step <= LeastGrowth)
                 return false;
         }
     }
-    KeepRoomForToolkit();
-    return true;
 }
 
 // The room grows with the rows, up to what the toolkit can need besides them, so a short list
-// holds back next to nothing. Where the address space has less, less is held: the room only
-// helps the toolkit through a refusal and must never be the cause of one.
-void TListRows::KeepRoomForToolkit()
+// holds back next to nothing; where the address space has less than a first room, less is held.
+// Once held, the room is never given to the rows: false when not even the room held so far can be
+// had again, and the rows are refused with that room free for the toolkit.
+bool TListRows::KeepRoomForToolkit(std::size_t Capacity, std::size_t Blocks)
 {
     if (Room_ != TToolkitRoom::Kept)
-        return;
-    const std::size_t RowBytes = Blocks_.size() * BlockSize + Starts_.capacity() * sizeof(std::uint64_t);
-    const std::size_t Wanted = Starts_.capacity() * ToolkitBytesPerRow + std::min(ToolkitBytesBesides, RowBytes);
+        return true;
+    const std::size_t RowBytes = Blocks * BlockSize + Capacity * sizeof(std::uint64_t);
+    const std::size_t Wanted = Capacity * ToolkitBytesPerRow + std::min(ToolkitBytesBesides, RowBytes);
     if (Wanted <= ReserveSize_)
-        return;
+        return true;
     // Given back first: both at once could be more than the address space holds.
     const std::size_t Held = ReserveSize_;
     GiveBackRoom();
-    for (std::size_t Size = Wanted; Size >= LeastRoom;) {
+    for (std::size_t Size = Wanted; Size >= LeastRoom && Size >= Held;) {
         Reserve_.reset(new (std::nothrow) char[Size]);
         if (Reserve_) {
             ReserveSize_ = Size;
-            return;
+            return true;
         }
-        // Halfway back towards what was held, then halves of it.
-        Size = Size > Held + LeastRoom ? Held + (Size - Held) / 2 : Size > Held ? Held : Size / 2;
+        if (Size == Held)
+            break;
+        // Halfway back towards what was held; halves of it only for a first room.
+        Size = Size > Held + LeastRoom ? Held + (Size - Held) / 2 : Held > 0 ? Held : Size / 2;
     }
+    return Held == 0;
 }
 
 // Null when no block with the room can be had.
@@ -102,6 +108,8 @@ TListRows::TBlock* TListRows::BlockWithRoomFor(std::size_t Size)
 {
     if (!Blocks_.empty() && Blocks_.back().Size - Blocks_.back().Used >= Size)
         return &Blocks_.back();
+    if (!KeepRoomForToolkit(Starts_.capacity(), Blocks_.size() + 1))
+        return nullptr;
     if (Blocks_.size() == Blocks_.capacity())
         Blocks_.reserve(std::max<std::size_t>(16, Blocks_.size() * 2));
     TBlock Block;
@@ -110,7 +118,6 @@ TListRows::TBlock* TListRows::BlockWithRoomFor(std::size_t Size)
     if (!Block.Bytes)
         return nullptr;
     Blocks_.push_back(std::move(Block));
-    KeepRoomForToolkit();
     return &Blocks_.back();
 }
 

@@ -40,7 +40,7 @@ private:
     };
     bool MakeRoomForAnotherRow();
     TBlock* BlockWithRoomFor(std::size_t Size);
-    void KeepRoomForToolkit();
+    bool KeepRoomForToolkit(std::size_t Capacity, std::size_t Blocks);
 
     std::vector<TBlock> Blocks_;
     // Per row: the block's number in the high half, the offset in it in the low half.

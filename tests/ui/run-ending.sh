@@ -97,8 +97,6 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$ctl/display" ] && break; sleep 0.1; done
 [ -s "$ctl/display" ] || { echo "Xvfb gave no display" >&2; cat "$ctl/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(tr -d '[:space:]' <"$ctl/display")
-HOME=$work/wm-home openbox >"$ctl/wm.log" 2>&1 &
-wm_pid=$!
 # The window manager must be there before the window, or it never frames it: it is there when
 # the root names its check window and that window names itself, as the manager sets them once it
 # has taken over the screen.
@@ -107,7 +105,16 @@ wm_ready() {
   check=$(xprop -root -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $2 }')
   [ -n "$check" ] && [ "$(xprop -id "$check" -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $2 }')" = "$check" ]
 }
-for _ in $(seq 300); do wm_ready && break; kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.1; done
+# On a loaded machine the manager now and then finds the new display not yet answering and
+# gives up at once: it is started again then.
+for _ in 1 2 3; do
+  HOME=$work/wm-home openbox >"$ctl/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 300); do wm_ready && break; kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.1; done
+  wm_ready && break
+  kill -0 "$wm_pid" 2>/dev/null && break
+  sleep 0.5
+done
 wm_ready || { echo "the window manager did not take over the display" >&2; cat "$ctl/wm.log" >&2; exit 1; }
 
 # What is on disk before the program starts, the display's and the window manager's own files

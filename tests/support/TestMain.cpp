@@ -32,11 +32,19 @@ bool JoinWaylandSession(const std::string& Session)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (const char* Session = std::getenv("VOSTREL_WAYLAND_SESSION"); Session && *Session) {
-        if (!JoinWaylandSession(Session))
-            return 77;
-    }
+    const char* Session = std::getenv("VOSTREL_WAYLAND_SESSION");
+    const bool OnWayland = Session && *Session;
+    if (OnWayland && !JoinWaylandSession(Session))
+        return 77;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication App(argc, argv);
-    return RUN_ALL_TESTS();
+    const int Result = RUN_ALL_TESTS();
+    // Once on two loaded cores the toolkit's teardown waited on the tests' compositor past the
+    // case's timeout, after the case had passed; the program's own endings on Wayland are the
+    // endings test's (Wayland.RunEnding.*).
+    if (OnWayland) {
+        std::fflush(nullptr);
+        std::_Exit(Result);
+    }
+    return Result;
 }

@@ -73,21 +73,6 @@ const std::vector<std::string> PakRows = {"sound/ambience/wind2.wav", "end"};
                                          << " of them right";
 }
 
-// The rows as another program reads them from the list.
-std::vector<std::string> ShownRows(const TListBox& List)
-{
-    HWND Native = TNativeAccess::Window(List);
-    std::vector<std::string> Rows;
-    const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
-    for (LRESULT Row = 0; Row < Count; ++Row) {
-        std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(
-            static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        Rows.push_back(Utf8(Text));
-    }
-    return Rows;
-}
-
 class ServedMedium : public ::testing::Test, protected TDrivenWindow {
 protected:
     void SetUp() override { Window.Show(); }

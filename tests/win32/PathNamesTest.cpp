@@ -61,20 +61,6 @@ std::set<std::wstring> Listed(const std::wstring& Folder)
     return Names;
 }
 
-std::vector<std::string> ShownRows(const TListBox& List)
-{
-    HWND Native = TNativeAccess::Window(List);
-    std::vector<std::string> Rows;
-    const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
-    for (LRESULT Row = 0; Row < Count; ++Row) {
-        std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(
-            static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        Rows.push_back(Utf8(Text));
-    }
-    return Rows;
-}
-
 struct TNameCase {
     std::string Language;
     std::u8string Name;

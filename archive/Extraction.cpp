@@ -1,6 +1,7 @@
 #include "Extraction.h"
 
 #include "Exceptions.h"
+#include "OwnArchive.h"
 #include "PakFormat.h"
 
 #include <array>
@@ -15,13 +16,17 @@ void MovePiece(TStrictFile& From, TStrictFile& To, std::int32_t Size)
     To.WriteExactly(CopyBuffer.data(), Size);
 }
 
-// Nothing is cut before the destination is known to be another file than the archive.
-TStrictFile CreateApartFrom(const TStrictFile& Pak, const std::string& DestPath)
+// Nothing is cut before the destination is known to be another file than the archive; the
+// bytes compared are read through the very handles that are then written and read.
+TStrictFile CreateApartFrom(TStrictFile& Pak, const TPakHeader& Header, std::int32_t DataOffset,
+                            const std::string& DestPath)
 {
     TStrictFile Dest = TStrictFile::OpenForReplacing(DestPath);
-    if (Dest.IsSameFileAs(Pak))
+    if (IsTheArchive(Dest, Pak, Header, CopyBuffer))
         throw Exception("Cannot extract a file over its own archive: choose another destination");
     Dest.Truncate();
+    Dest.Seek(0);
+    Pak.Seek(DataOffset);
     return Dest;
 }
 
@@ -55,7 +60,7 @@ void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::
 
     std::int32_t Remaining = Entry.DataSize;
     Pak.Seek(Entry.DataOffset);
-    TStrictFile Dest = CreateApartFrom(Pak, DestPath);
+    TStrictFile Dest = CreateApartFrom(Pak, Header, Entry.DataOffset, DestPath);
     while (Remaining > 0) {
         Bar.StepBy(1);
         if (Remaining > CopyBufferSize) {

@@ -113,6 +113,11 @@ bool TStrictFile::IsSameFileAs(const TStrictFile& Other) const
     return SystemFile::SameFile(Open(), Other.Open());
 }
 
+std::int64_t TStrictFile::Size() const
+{
+    return SystemFile::SizeOf(Open());
+}
+
 bool TStrictFile::HasName() const
 {
     return SystemFile::HasName(Open());

@@ -24,8 +24,9 @@ void SeekTo(THandle& File, std::int64_t Position);
 void Truncate(THandle& File);
 // Releases the handle in any case; throws when the system reports that the close failed.
 void Close(TStrictFile::THandlePtr File);
-// Replaced is the file about to be replaced (see TStrictFile::IsSameFileAs).
-bool SameFile(const THandle& Replaced, const THandle& Other);
+// See TStrictFile::IsSameFileAs.
+bool SameFile(const THandle& One, const THandle& Other);
+std::int64_t SizeOf(const THandle& File);
 // See TStrictFile::HasName.
 bool HasName(const THandle& File);
 

@@ -37,10 +37,12 @@ public:
     void Truncate();
     void Close();
     bool IsOpen() const { return Handle_ != nullptr; }
-    // True when both are one file, by any path, link or mount through which the system lets the
-    // same bytes be reached; an identical copy elsewhere is another file. Ask it of the file
-    // about to be replaced: the system may mark its metadata for a moment, never its bytes.
+    // True when the system names both as one file: the same device and inode, or the same volume
+    // and file index. A second mount or another drive letter may name one file twice: see the
+    // extraction's own guard, which also compares the bytes.
     bool IsSameFileAs(const TStrictFile& Other) const;
+    // The file's length in bytes, as the system reports it now.
+    std::int64_t Size() const;
     // False once the file has no name left anywhere: its last link went while it was open (its
     // folder removed, say), so what was written to it can no longer be reached. A file the
     // system counted no links for when it was opened always has a name.

@@ -49,20 +49,20 @@ const TAliasCase AliasCases[] = {
     {"two views of bindfs that passes no attributes", TSecondMount::TwoBindfsWithoutAttributes, "view/a.pak",
      "bind/a.pak", true},
     {"an identical copy through a second view of bindfs that passes no attributes",
-     TSecondMount::TwoBindfsWithoutAttributes, "view/a.pak", "bind/copy.pak", false},
-    {"an identical copy through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/copy.pak", false},
-    {"an identical copy through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/copy.pak", false},
+     TSecondMount::TwoBindfsWithoutAttributes, "view/a.pak", "bind/copy.pak", true},
+    {"an identical copy through a bind mount", TSecondMount::Bind, "real/a.pak", "bind/copy.pak", true},
+    {"an identical copy through bindfs", TSecondMount::Bindfs, "real/a.pak", "view/copy.pak", true},
     {"an identical copy through bindfs that passes no attributes", TSecondMount::BindfsWithoutAttributes, "real/a.pak",
-     "view/copy.pak", false},
+     "view/copy.pak", true},
     {"an identical copy beside the overlay's lower file", TSecondMount::Overlay, "merged/a.pak", "lower/copy.pak",
-     false},
+     true},
     {"the overlay's merged file opened, its lower file on ramfs as destination", TSecondMount::OverlayOnRamfs,
      "merged/a.pak", "lower/a.pak", true},
     {"an identical copy beside the overlay's lower file on ramfs", TSecondMount::OverlayOnRamfs, "merged/a.pak",
-     "lower/copy.pak", false},
+     "lower/copy.pak", true},
     // Writing the merged path copies the file up first: the lower file, the archive, stays.
     {"the lower file opened, the overlay's merged path as destination", TSecondMount::Overlay, "lower/a.pak",
-     "merged/a.pak", false},
+     "merged/a.pak", true},
 };
 
 const std::string Entry = std::string(70'000, 'e') + "end";

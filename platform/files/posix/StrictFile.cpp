@@ -2,7 +2,6 @@
 #include "SystemFile.h"
 
 #include "Exceptions.h"
-#include "SameFile.h"
 #include "SystemErrors.h"
 
 #include <cerrno>
@@ -201,9 +200,21 @@ void Close(TStrictFile::THandlePtr File)
         FailWithErrno(errno);
 }
 
-bool SameFile(const THandle& Replaced, const THandle& Other)
+bool SameFile(const THandle& One, const THandle& Other)
 {
-    return SameFileBehind(Replaced.Fd, Other.Fd);
+    struct stat A {
+    }, B{};
+    if (::fstat(One.Fd, &A) < 0 || ::fstat(Other.Fd, &B) < 0)
+        FailWithErrno(errno);
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+std::int64_t SizeOf(const THandle& File)
+{
+    struct stat Info {};
+    if (::fstat(File.Fd, &Info) < 0)
+        FailWithErrno(errno);
+    return Info.st_size;
 }
 
 bool HasName(const THandle& File)

@@ -136,6 +136,14 @@ bool SameFile(const THandle& One, const THandle& Other)
            A.nFileIndexLow == B.nFileIndexLow;
 }
 
+std::int64_t SizeOf(const THandle& File)
+{
+    LARGE_INTEGER Size{};
+    if (!GetFileSizeEx(File.File, &Size))
+        FailWithLastError();
+    return Size.QuadPart;
+}
+
 // Opened without sharing deletion, the file cannot be removed by a Windows program while it is
 // written; under Wine a program of the host system can, and the count then falls to none.
 // The file's standard information holds the count without the volume's, which Wine asks

@@ -143,6 +143,42 @@ std::vector<TFailureRow> SharedFailureRows()
          .Destination = InDir("a.pak"),
          .Seen = {"Cannot extract a file over its own archive: choose another destination."},
          .Rows = 3},
+        // The archive's bytes are what tells it, however it was reached; a copy costs nothing.
+        {.Name = "an identical copy of the archive as the destination",
+         .Archive = Whole,
+         .Arrange = [](const TScratchDir& Dir) { WriteFile(Dir / "copy.pak", Sample()); },
+         .Destination = InDir("copy.pak"),
+         .Seen = {"Cannot extract a file over its own archive: choose another destination."},
+         .Rows = 3,
+         .Left = Whole},
+        {.Name = "a file of the archive's size with other bytes is replaced",
+         .Archive = Whole,
+         .Arrange = [](const TScratchDir& Dir) { WriteFile(Dir / "other.bin", std::string(Sample().size(), 'x')); },
+         .Destination = InDir("other.bin"),
+         .Rows = 3,
+         .Left = "first entry"},
+        {.Name = "a copy of the archive but for its last byte is replaced",
+         .Archive = Whole,
+         .Arrange =
+             [](const TScratchDir& Dir) {
+                 std::string Bytes = Sample();
+                 Bytes.back() ^= 1;
+                 WriteFile(Dir / "other.bin", Bytes);
+             },
+         .Destination = InDir("other.bin"),
+         .Rows = 3,
+         .Left = "first entry"},
+        {.Name = "a copy of the archive but for one byte of its directory is replaced",
+         .Archive = Whole,
+         .Arrange =
+             [DirAt](const TScratchDir& Dir) {
+                 std::string Bytes = Sample();
+                 Bytes[DirAt + 64 + 60] ^= 1;
+                 WriteFile(Dir / "other.bin", Bytes);
+             },
+         .Destination = InDir("other.bin"),
+         .Rows = 3,
+         .Left = "first entry"},
     };
     for (std::size_t Size = 0; Size < 12; ++Size)
         Rows.push_back({.Name = std::to_string(Size) + "-byte file",

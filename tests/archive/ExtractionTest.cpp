@@ -257,6 +257,28 @@ TEST(ExtractionOverTheArchive, IsRefusedByAnyPathBeforeAnythingIsTouched)
     EXPECT_EQ(ReadFile(Dir / "a.pak"), Sample());
 }
 
+// A copy is told from the archive by a few pieces of both, not by reading either whole.
+TEST(ExtractionOverTheArchive, ACopyIsRefusedAfterTheSameFewReadsWhateverTheArchivesSize)
+{
+    std::vector<long> Reads;
+    for (const std::int32_t Size : {3 * K64, 64 * 1024 * 1024}) {
+        TScratchDir Dir;
+        const std::string Bytes = ArchiveWith(Size, Pattern(static_cast<std::size_t>(Size)));
+        WriteFile(Dir / "a.pak", Bytes);
+        WriteFile(Dir / "copy.pak", Bytes);
+        TProgressBar Bar(nullptr);
+        const auto Before = CallsSoFar();
+        EXPECT_THROW(ExtractEntry(Dir / "a.pak", 2, "it", Dir / "copy.pak", Bar), Exception);
+        const auto Calls = CallsSince(Before);
+        EXPECT_EQ(Calls.Writes, 0);
+        EXPECT_EQ(ReadFile(Dir / "copy.pak"), Bytes);
+        Reads.push_back(Calls.Reads);
+    }
+    EXPECT_EQ(Reads[0], Reads[1]);
+    // The header and two entries, then four pieces of 64 KiB, each read in halves from both.
+    EXPECT_LE(Reads[1], 3 + 2 * 3 + 4 * 2 * 2);
+}
+
 TEST(ExtractionPermissions, AReadOnlyArchiveExtractsAndAReadOnlyDestinationIsRefused)
 {
     TScratchDir Dir;

@@ -266,13 +266,18 @@ TEST(ExtractionOverTheArchive, ACopyIsRefusedAfterTheSameFewReadsWhateverTheArch
         const std::string Bytes = ArchiveWith(Size, Pattern(static_cast<std::size_t>(Size)));
         WriteFile(Dir / "a.pak", Bytes);
         WriteFile(Dir / "copy.pak", Bytes);
+        struct stat Kept {
+        }, Now{};
+        ASSERT_EQ(::stat((Dir / "copy.pak").c_str(), &Kept), 0);
         TProgressBar Bar(nullptr);
         const auto Before = CallsSoFar();
         EXPECT_THROW(ExtractEntry(Dir / "a.pak", 2, "it", Dir / "copy.pak", Bar), Exception);
-        const auto Calls = CallsSince(Before);
-        EXPECT_EQ(Calls.Writes, 0);
+        Reads.push_back(CallsSince(Before).Reads);
+        // Neither cut nor written (a write count would also count the sanitizers' own).
+        ASSERT_EQ(::stat((Dir / "copy.pak").c_str(), &Now), 0);
+        EXPECT_EQ(Now.st_mtim.tv_nsec, Kept.st_mtim.tv_nsec);
+        EXPECT_EQ(Now.st_mtim.tv_sec, Kept.st_mtim.tv_sec);
         EXPECT_EQ(ReadFile(Dir / "copy.pak"), Bytes);
-        Reads.push_back(Calls.Reads);
     }
     EXPECT_EQ(Reads[0], Reads[1]);
     // The header and two entries, then four pieces of 64 KiB, each read in halves from both.

@@ -66,7 +66,11 @@ def read(dpi):
         shown[name] = [int(f) for f in figures]
     return shown
 
+def described(shown):
+    return ", ".join(name + " " + " ".join(map(str, figures)) for name, figures in shown.items())
+
 base = read(96)
+print(f"win32 dpi: at 96 DPI: {described(base)}")
 wrong = []
 for dpi in (120, 144, 192):
     shown = read(dpi)
@@ -81,7 +85,7 @@ for dpi in (120, 144, 192):
     for name, (left, top, w, h) in ((n, f) for n, f in shown.items() if n not in ("TForm", "rows")):
         if left < 0 or top < 0 or left + w > width or top + h > height:
             wrong.append(f"{dpi} DPI: {name} at {left},{top} {w}x{h} runs out of the client area {width}x{height}")
-    print(f"win32 dpi: at {dpi} DPI the client area is {width}x{height}, the rows {shown['rows'][0]} pixels high")
+    print(f"win32 dpi: at {dpi} DPI: {described(shown)}")
 for line in wrong:
     print(line, file=sys.stderr)
 sys.exit(1 if wrong else 0)

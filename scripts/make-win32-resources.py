@@ -10,6 +10,11 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "resources"
 OUT = ROOT / "win32"
 GLYPHS = ["glyph-open", "glyph-exit", "glyph-extract", "glyph-about", "glyph-help"]
+# A glyph is drawn for 96 DPI (16 pixels, the file without a size) and each quarter step up to
+# three times that; the program resamples the nearest larger one for any other scale.
+GLYPH_SIZES = [16, 20, 24, 28, 32, 40, 48]
+# The icon's sizes: the small and the large icon at 96, 120, 144 and 192 DPI.
+ICON_SIZES = [64, 48, 40, 32, 24, 20, 16]
 
 
 def rgba(svg, size):
@@ -73,8 +78,10 @@ def icon(images):
 def main():
     OUT.mkdir(exist_ok=True)
     for name in GLYPHS:
-        (OUT / f"{name}.bmp").write_bytes(bitmap(rgba(ROOT / f"{name}.svg", 16)))
-    (OUT / "vostrel.ico").write_bytes(icon([rgba(ROOT / "vostrel.svg", 32), rgba(ROOT / "vostrel.svg", 16)]))
+        for size in GLYPH_SIZES:
+            stem = name if size == GLYPH_SIZES[0] else f"{name}-{size}"
+            (OUT / f"{stem}.bmp").write_bytes(bitmap(rgba(ROOT / f"{name}.svg", size)))
+    (OUT / "vostrel.ico").write_bytes(icon([rgba(ROOT / "vostrel.svg", size) for size in ICON_SIZES]))
     return 0
 
 

@@ -38,6 +38,23 @@ for text in ProductName Vostrel FileDescription ProductVersion "$version"; do
   strings -n 3 -el "$exe" | grep -qx -- "$text" || fail "the version resource has no \"$text\""
 done
 strings "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"' || fail "no manifest asking to run as invoker"
+# The window follows each monitor's scale (per monitor v2, then per monitor, then the system's),
+# on every Windows from 7 on, with long paths.
+for entry in \
+  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor, System</dpiAwareness>' \
+  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
+  '<compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">' \
+  '<supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"/>' \
+  '<supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/>' \
+  '<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>' \
+  '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
+  strings "$exe" | grep -qF -- "$entry" || fail "the manifest has no $entry"
+done
+# The calls of the later systems are looked up as it runs; imported, they would stop its start on
+# Windows 7.
+! i686-w64-mingw32-objdump -p "$exe" | grep -qwE 'GetDpiForWindow|AdjustWindowRectExForDpi|GetSystemMetricsForDpi' ||
+  fail "vostrel.exe imports a call Windows 7 does not have"
 ! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"
 unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt ' ||
   fail "the zip holds: $(unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ')"

@@ -38,13 +38,8 @@ done
 [ -s "$session/display" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
 export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
 
-timeout 180 wineboot --init >"$session/boot.log" 2>&1 || { echo "wineboot failed:" >&2; cat "$session/boot.log" >&2; exit 1; }
-# Without a window manager, focus reaches a Wine window only when Wine manages none of them.
-timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-timeout 60 wineserver -w
-if compgen -G '/usr/share/wine/fonts/*.ttf' >/dev/null; then
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
+wine_script=with-wine
+source "$(dirname "$0")/lib/wine.sh"
+boot_prefix "$session/boot.log"
 
 "$@"

@@ -29,7 +29,9 @@ class TProgressBar;
 constexpr const char* DefaultFontName = "Tahoma";
 constexpr int DefaultFontHeight = 11;
 
-// Where a control sits in its parent's client area, a form on the screen.
+// Where a control sits in its parent's client area, a form on the screen. Every length a peer is
+// given (these, a form's client size, the font's and the rows' heights) is in pixels at 96 DPI, as
+// the stored layout has it; the backend shows it at the display's scale.
 struct TBounds {
     int Left = 0;
     int Top = 0;

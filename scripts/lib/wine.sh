@@ -3,6 +3,20 @@
 # sourcing; key_delay and key_settle, the milliseconds between keys and the seconds after them,
 # may be set too.
 
+# Makes the prefix WINEPREFIX names, on the display DISPLAY names, as every run here has it; the
+# boot's output goes to LOG.
+boot_prefix() {
+  local log=$1
+  timeout 180 wineboot --init >"$log" 2>&1 || { echo "wineboot failed:" >&2; cat "$log" >&2; exit 1; }
+  # Without a window manager, focus reaches a Wine window only when Wine manages none of them.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  timeout 60 wineserver -w
+  if compgen -G '/usr/share/wine/fonts/*.ttf' >/dev/null; then
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+}
+
 step() { echo "$wine_script: $*"; }
 fail() {
   echo "$wine_script FAILED: $*" >&2

@@ -155,7 +155,7 @@ TEST_F(MainWindow, AGlyphIsDrawnInItsOwnColoursOverAHighlightedItem)
     Draw.itemState = ODS_SELECTED;
     Draw.hDC = Canvas;
     Draw.rcItem = Whole;
-    EXPECT_TRUE(Win32::DrawMenuGlyph(Draw));
+    EXPECT_TRUE(Win32::DrawMenuGlyph(Draw, Win32::DpiOf(Form)));
     EXPECT_EQ(GetPixel(Canvas, Covered % 16, 15 - Covered / 16), Expected);
     EXPECT_EQ(GetPixel(Canvas, 0, 15), GetSysColor(COLOR_HIGHLIGHT)) << "the uncovered corner";
     SelectObject(Canvas, Old);

@@ -166,7 +166,7 @@ TEST(Menu, AGlyphRowIsAsTallAsTheSystemsOwnWithAGapBeforeTheCaption)
     MEASUREITEMSTRUCT Measured{};
     Measured.CtlType = ODT_MENU;
     Measured.itemID = TNativeAccess::Item(*Window.OpenPakFile1).Command;
-    ASSERT_TRUE(Win32::MeasureMenuGlyph(Measured));
+    ASSERT_TRUE(Win32::MeasureMenuGlyph(Measured, Win32::DpiOf(TNativeAccess::Window(Window))));
     EXPECT_EQ(static_cast<int>(Measured.itemHeight), GetSystemMetrics(SM_CYMENUSIZE));
     EXPECT_GE(static_cast<int>(Measured.itemWidth), 16 + 4) << "a gap of at least 4 pixels after the glyph";
 }

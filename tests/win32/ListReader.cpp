@@ -5,7 +5,9 @@
 // the system keeps it, "left,top"; with "caption", the frame's caption as the system holds it;
 // with "edge ROW", whether the list has a horizontal scroll bar and whether the row's text, as
 // the screen shows it, runs on to the right edge of the list (a row cut there does; one that
-// fits, or one cut short with an ellipsis, does not).
+// fits, or one cut short with an ellipsis, does not); with "geometry", the form's client size,
+// each control's class and place in it ("left top width height") and the list's row height, in
+// the screen's pixels.
 #include <windows.h>
 
 #include <cstdio>
@@ -84,6 +86,28 @@ int PrintEdge(HWND List, int Row)
     return 0;
 }
 
+BOOL CALLBACK PrintPlace(HWND Child, LPARAM Form)
+{
+    wchar_t Class[32] = {};
+    GetClassNameW(Child, Class, 32);
+    RECT Place{};
+    GetWindowRect(Child, &Place);
+    MapWindowPoints(nullptr, reinterpret_cast<HWND>(Form), reinterpret_cast<POINT*>(&Place), 2);
+    std::printf("%s %ld %ld %ld %ld\n", Utf8(Class).c_str(), Place.left, Place.top, Place.right - Place.left,
+                Place.bottom - Place.top);
+    return TRUE;
+}
+
+// This program declares no DPI awareness; the system would give it every place scaled back to
+// 96 DPI.
+void SeeThePixels()
+{
+    using TSetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const FARPROC Found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext");
+    if (Found)
+        reinterpret_cast<TSetContext>(reinterpret_cast<void (*)()>(Found))(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
 } // namespace
 
 int main(int Argc, char** Argv)
@@ -104,6 +128,8 @@ int main(int Argc, char** Argv)
         std::printf("%ld,%ld\n", Place.left, Place.top);
         return 0;
     }
+    if (Form && Argc > 1 && std::string(Argv[1]) == "geometry")
+        SeeThePixels();
     HWND List = nullptr;
     if (Form)
         EnumChildWindows(Form, FindList, reinterpret_cast<LPARAM>(&List));
@@ -113,6 +139,14 @@ int main(int Argc, char** Argv)
     }
     if (Argc > 2 && std::string(Argv[1]) == "edge")
         return PrintEdge(List, std::atoi(Argv[2]));
+    if (Argc > 1 && std::string(Argv[1]) == "geometry") {
+        RECT Client{};
+        GetClientRect(Form, &Client);
+        std::printf("TForm 0 0 %ld %ld\n", Client.right, Client.bottom);
+        EnumChildWindows(Form, PrintPlace, reinterpret_cast<LPARAM>(Form));
+        std::printf("rows %ld\n", static_cast<long>(SendMessageW(List, LB_GETITEMHEIGHT, 0, 0)));
+        return 0;
+    }
     const auto Count = SendMessageW(List, LB_GETCOUNT, 0, 0);
     const auto Selected = SendMessageW(List, LB_GETCURSEL, 0, 0);
     for (LRESULT Row = 0; Row < Count; ++Row) {

@@ -34,6 +34,15 @@ HWND HostOf(const TControl* Parent, POINT& Offset)
     return Parking();
 }
 
+// A call of a later Windows than the program starts on, looked up when first asked for; null
+// where the system lacks it (Windows 7, an older Wine).
+template <class TCall>
+TCall User32Call(const char* Name)
+{
+    const FARPROC Found = GetProcAddress(GetModuleHandleW(L"user32.dll"), Name);
+    return reinterpret_cast<TCall>(reinterpret_cast<void (*)()>(Found));
+}
+
 } // namespace
 
 namespace Win32 {
@@ -41,6 +50,34 @@ namespace Win32 {
 HINSTANCE Instance()
 {
     return GetModuleHandleW(nullptr);
+}
+
+UINT SystemDpi(HWND Window)
+{
+    static const auto ForWindow = User32Call<decltype(&GetDpiForWindow)>("GetDpiForWindow");
+    if (ForWindow)
+        if (const UINT Dpi = ForWindow(Window))
+            return Dpi;
+    HDC Screen = GetDC(nullptr);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    return Dpi > 0 ? static_cast<UINT>(Dpi) : LayoutDpi;
+}
+
+int SystemMetric(int Index, UINT Dpi)
+{
+    static const auto ForDpi = User32Call<decltype(&GetSystemMetricsForDpi)>("GetSystemMetricsForDpi");
+    return ForDpi ? ForDpi(Index, Dpi) : GetSystemMetrics(Index);
+}
+
+void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi)
+{
+    static const auto ForDpi = User32Call<decltype(&AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
+    const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
+    const auto ExStyle = static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE));
+    const BOOL Menu = GetMenu(Window) != nullptr;
+    if (!ForDpi || !ForDpi(&Frame, Style, Menu, ExStyle, Dpi))
+        AdjustWindowRectEx(&Frame, Style, Menu, ExStyle);
 }
 
 HFONT FormFont()
@@ -82,15 +119,23 @@ std::wstring ResourceName(std::string_view Resource)
 void PlaceWindow(const TControl& Control)
 {
     HWND Window = TNativeAccess::Window(Control);
+    const UINT Dpi = DpiOf(Window);
     if (dynamic_cast<const TForm*>(&Control)) {
         // A form's place is on the screen; its size follows its client area.
-        SetWindowPos(Window, nullptr, Control.Left(), Control.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Window, nullptr, Scaled(Control.Left(), Dpi), Scaled(Control.Top(), Dpi), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     POINT Offset;
     HostOf(Control.Parent(), Offset);
-    SetWindowPos(Window, nullptr, Offset.x + Control.Left(), Offset.y + Control.Top(), Control.Width(),
-                 Control.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // The edges are scaled rather than the size, so that controls side by side at 96 DPI still
+    // meet at any other.
+    const int Left = Offset.x + Control.Left();
+    const int Top = Offset.y + Control.Top();
+    const int X = Scaled(Left, Dpi);
+    const int Y = Scaled(Top, Dpi);
+    SetWindowPos(Window, nullptr, X, Y, Scaled(Left + Control.Width(), Dpi) - X,
+                 Scaled(Top + Control.Height(), Dpi) - Y, SWP_NOZORDER | SWP_NOACTIVATE);
     for (const TControl* Child : Control.Controls())
         PlaceWindow(*Child);
 }

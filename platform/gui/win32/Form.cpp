@@ -54,12 +54,18 @@ public:
     void ShowMenu(const TMainMenu& Menu) override;
 
     LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    UINT Dpi() const { return Dpi_; }
 
 private:
     TForm& Form() const { return static_cast<TForm&>(Owner_); }
     void FitToClientArea();
     void SetStyleBits(DWORD Mask, DWORD Bits);
+    void LoadIcons();
+    void ChangeDpi(UINT Dpi, const RECT& Suggested);
 
+    // The client area, the font and the controls' bounds are kept at Win32::LayoutDpi and shown
+    // at Dpi_.
+    UINT Dpi_ = Win32::LayoutDpi;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
     HWND LastFocus_ = nullptr;
@@ -68,6 +74,7 @@ private:
     HFONT Font_ = nullptr;
     HICON BigIcon_ = nullptr;
     HICON SmallIcon_ = nullptr;
+    std::wstring IconName_;
 };
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
@@ -95,13 +102,17 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         }
         break;
     case WM_MEASUREITEM:
-        if (Win32::MeasureMenuGlyph(*reinterpret_cast<MEASUREITEMSTRUCT*>(LParam)))
+        if (Win32::MeasureMenuGlyph(*reinterpret_cast<MEASUREITEMSTRUCT*>(LParam), Dpi_))
             return TRUE;
         break;
     case WM_DRAWITEM:
-        if (Win32::DrawMenuGlyph(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam)))
+        if (Win32::DrawMenuGlyph(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam), Dpi_))
             return TRUE;
         break;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale, or the scale changed under it.
+        ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
             HWND Focus = GetFocus();
@@ -144,9 +155,8 @@ void RegisterFormClass()
 // The window's outer size for the client area it is to have, with its frame and menu bar.
 void TWin32Form::FitToClientArea()
 {
-    RECT Frame{0, 0, ClientWidth_, ClientHeight_};
-    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongW(Window_, GWL_STYLE)), GetMenu(Window_) != nullptr,
-                       static_cast<DWORD>(GetWindowLongW(Window_, GWL_EXSTYLE)));
+    RECT Frame{0, 0, Win32::Scaled(ClientWidth_, Dpi_), Win32::Scaled(ClientHeight_, Dpi_)};
+    Win32::AdjustFrame(Frame, Window_, Dpi_);
     SetWindowPos(Window_, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -171,8 +181,9 @@ void TWin32Form::SetFont(const std::string& Name, int Height)
     if (Height > 0)
         FontHeight_ = Height;
     HFONT Old = Font_;
-    Font_ = CreateFontW(-FontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, FontName_.c_str());
+    Font_ = CreateFontW(-Win32::Scaled(FontHeight_, Dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                        FontName_.c_str());
     EnumChildWindows(Window_, SetFontOf, reinterpret_cast<LPARAM>(Font_));
     if (Old)
         DeleteObject(Old);
@@ -183,11 +194,30 @@ TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
     RegisterFormClass();
     Window_ = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
                               nullptr, Win32::Instance(), this);
+    Dpi_ = Win32::SystemDpi(Window_);
     RECT Client{};
     GetClientRect(Window_, &Client);
-    ClientWidth_ = Client.right;
-    ClientHeight_ = Client.bottom;
+    ClientWidth_ = MulDiv(Client.right, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
+    ClientHeight_ = MulDiv(Client.bottom, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
     SetFont({}, 0);
+}
+
+void TWin32Form::ChangeDpi(UINT Dpi, const RECT& Suggested)
+{
+    if (Dpi == 0)
+        return;
+    Dpi_ = Dpi;
+    // Each control takes the new font, and the list its rows' height with it.
+    SetFont({}, 0);
+    for (const TControl* Child : Form().Controls())
+        Win32::PlaceWindow(*Child);
+    if (!IconName_.empty())
+        LoadIcons();
+    if (HMENU Bar = GetMenu(Window_))
+        Win32::RemeasureMenu(Bar);
+    SetWindowPos(Window_, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+                 Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RedrawWindow(Window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 TWin32Form::~TWin32Form()
@@ -227,17 +257,25 @@ void TWin32Form::Show()
 
 void TWin32Form::SetIcon(const std::string& Resource)
 {
-    const std::wstring Name = Win32::ResourceName(Resource);
+    IconName_ = Win32::ResourceName(Resource);
+    LoadIcons();
+}
+
+void TWin32Form::LoadIcons()
+{
     const auto Load = [&](int Size) {
-        return static_cast<HICON>(LoadImageW(Win32::Instance(), Name.c_str(), IMAGE_ICON, Size, Size, 0));
+        return static_cast<HICON>(LoadImageW(Win32::Instance(), IconName_.c_str(), IMAGE_ICON, Size, Size, 0));
     };
-    for (HICON Old : {BigIcon_, SmallIcon_})
-        if (Old)
-            DestroyIcon(Old);
-    BigIcon_ = Load(GetSystemMetrics(SM_CXICON));
-    SmallIcon_ = Load(GetSystemMetrics(SM_CXSMICON));
+    const HICON OldBig = BigIcon_;
+    const HICON OldSmall = SmallIcon_;
+    BigIcon_ = Load(Win32::SystemMetric(SM_CXICON, Dpi_));
+    SmallIcon_ = Load(Win32::SystemMetric(SM_CXSMICON, Dpi_));
     SendMessageW(Window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon_));
     SendMessageW(Window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon_));
+    // Only once the window holds the new ones.
+    for (HICON Old : {OldBig, OldSmall})
+        if (Old)
+            DestroyIcon(Old);
 }
 
 void TWin32Form::ShowMenu(const TMainMenu& Menu)
@@ -250,6 +288,15 @@ void TWin32Form::ShowMenu(const TMainMenu& Menu)
 }
 
 } // namespace
+
+UINT Win32::DpiOf(HWND Window)
+{
+    HWND Root = GetAncestor(Window, GA_ROOT);
+    if (Root && GetWindowLongPtrW(Root, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(FormProc))
+        if (const auto* Form = Win32::StateOf<TWin32Form>(Root))
+            return Form->Dpi();
+    return LayoutDpi;
+}
 
 std::unique_ptr<TFormPeer> NewFormPeer(TForm& Owner)
 {

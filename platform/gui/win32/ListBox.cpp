@@ -99,7 +99,7 @@ public:
     void SetItemHeight(int Height) override
     {
         ItemHeight_ = Height;
-        SendMessageW(Window_, LB_SETITEMHEIGHT, 0, Height);
+        SendMessageW(Window_, LB_SETITEMHEIGHT, 0, ShownItemHeight(Window_));
     }
 
     void ShowHeldRows() override
@@ -125,9 +125,10 @@ public:
             return Result;
         }
         case WM_SETFONT: {
-            // A new font gives a standard list the font's height; the list keeps its own.
+            // A new font gives a standard list the font's height; the list keeps its own, at the
+            // form's DPI (a form sends its new font when the DPI changes, and as the list comes in).
             const LRESULT Result = Base(Window, Message, WParam, LParam);
-            Base(Window, LB_SETITEMHEIGHT, 0, ItemHeight_);
+            Base(Window, LB_SETITEMHEIGHT, 0, ShownItemHeight(Window));
             return Result;
         }
         default:
@@ -136,6 +137,9 @@ public:
     }
 
 private:
+    LPARAM ShownItemHeight(HWND Window) const { return Win32::Scaled(ItemHeight_, Win32::DpiOf(Window)); }
+
+    // At Win32::LayoutDpi.
     int ItemHeight_ = 13;
     // How many rows the list holds, as it said when the last one went in.
     LRESULT Rows_ = 0;

@@ -4,7 +4,9 @@
 #include "Menu.h"
 #include "Native.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -48,16 +50,17 @@ WORD VirtualKeyOf(const std::string& Name)
     return 0;
 }
 
+// The sizes each glyph is drawn at beforehand (scripts/make-win32-resources.py): 96 DPI and its
+// steps of a quarter up to three times that.
+constexpr int GlyphSizes[] = {16, 20, 24, 28, 32, 40, 48};
+
 // The glyph with its coverage (the fourth byte of each pixel) premultiplied, for blending.
-HBITMAP LoadGlyph(const std::string& Resource)
+HBITMAP LoadPremultiplied(const std::wstring& Name, DIBSECTION& Section)
 {
-    if (Resource.empty())
-        return nullptr;
-    const std::wstring Name = Win32::ResourceName(Resource);
     auto* Glyph =
         static_cast<HBITMAP>(LoadImageW(Win32::Instance(), Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    DIBSECTION Section{};
-    if (!Glyph || GetObjectW(Glyph, sizeof Section, &Section) != sizeof Section || Section.dsBm.bmBitsPixel != 32) {
+    if (!Glyph || GetObjectW(Glyph, sizeof Section, &Section) != sizeof Section || Section.dsBm.bmBitsPixel != 32 ||
+        Section.dsBm.bmWidth != Section.dsBm.bmHeight) {
         if (Glyph)
             DeleteObject(Glyph);
         return nullptr;
@@ -69,6 +72,99 @@ HBITMAP LoadGlyph(const std::string& Resource)
             Pixel[c] = static_cast<BYTE>((Pixel[c] * Alpha + 127) / 255);
     }
     return Glyph;
+}
+
+// How much of each of From source pixels falls in each of To pixels, as parts of the pixel: an
+// average over the area, which keeps thin strokes where a nearer pick would drop them.
+std::vector<double> Coverage(int From, int To)
+{
+    std::vector<double> Parts(static_cast<std::size_t>(From * To), 0.0);
+    const double Step = static_cast<double>(From) / To;
+    for (int d = 0; d < To; ++d) {
+        const double Begin = d * Step;
+        const double End = (d + 1) * Step;
+        for (int s = static_cast<int>(Begin); s < From && s < End; ++s) {
+            const double Covered = std::min(End, s + 1.0) - std::max(Begin, static_cast<double>(s));
+            if (Covered > 0)
+                Parts[static_cast<std::size_t>(d * From + s)] = Covered / Step;
+        }
+    }
+    return Parts;
+}
+
+// The premultiplied square glyph From, Size pixels wide.
+HBITMAP Resampled(const DIBSECTION& From, int Size)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = Size;
+    // Bottom-up as the loaded one is, so rows match.
+    Info.bmiHeader.biHeight = Size;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    HBITMAP Glyph = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (!Glyph)
+        return nullptr;
+    const int Source = From.dsBm.bmWidth;
+    const std::vector<double> Parts = Coverage(Source, Size);
+    const auto* In = static_cast<const BYTE*>(From.dsBm.bmBits);
+    auto* Out = static_cast<BYTE*>(Bits);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double Sum = 0;
+                for (int j = 0; j < Source; ++j) {
+                    const double Row = Parts[static_cast<std::size_t>(y * Source + j)];
+                    if (Row == 0)
+                        continue;
+                    for (int i = 0; i < Source; ++i)
+                        Sum += Row * Parts[static_cast<std::size_t>(x * Source + i)] * In[(j * Source + i) * 4 + c];
+                }
+                Out[(y * Size + x) * 4 + c] = static_cast<BYTE>(std::clamp(Sum + 0.5, 0.0, 255.0));
+            }
+    GdiFlush();
+    return Glyph;
+}
+
+// The glyph at Size pixels: the one drawn for that size, else the next larger (or the largest)
+// resampled.
+HBITMAP LoadGlyph(const std::string& Resource, int Size)
+{
+    if (Resource.empty())
+        return nullptr;
+    int Drawn = *std::prev(std::end(GlyphSizes));
+    for (const int Candidate : GlyphSizes)
+        if (Candidate >= Size) {
+            Drawn = Candidate;
+            break;
+        }
+    std::wstring Name = Win32::ResourceName(Resource);
+    if (Drawn != GlyphSizes[0])
+        Name += L"_" + std::to_wstring(Drawn);
+    DIBSECTION Section{};
+    HBITMAP Glyph = LoadPremultiplied(Name, Section);
+    if (!Glyph || Drawn == Size)
+        return Glyph;
+    HBITMAP Fitted = Resampled(Section, Size);
+    DeleteObject(Glyph);
+    return Fitted;
+}
+
+// The item's glyph at the size the form's DPI asks for.
+HBITMAP GlyphAt(TWin32MenuItem& Item, UINT Dpi)
+{
+    const int Size = Win32::Scaled(GlyphSizes[0], Dpi);
+    if (Item.Glyph && Item.GlyphSize != Size) {
+        DeleteObject(Item.Glyph);
+        Item.Glyph = nullptr;
+    }
+    if (!Item.Glyph) {
+        Item.Glyph = LoadGlyph(Item.GlyphResource, Size);
+        Item.GlyphSize = Size;
+    }
+    return Item.Glyph;
 }
 
 void AddItems(const TMainMenu& Menu, const TMenuItem& Level, HMENU Into)
@@ -83,7 +179,9 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, HMENU Into)
         AppendMenuA(Into, MF_STRING, Native.Command, MenuText(Shown).c_str());
         // The menu asks the window to draw the glyph (WM_DRAWITEM), so it is blended over the
         // item's own background, highlighted or not, rather than inverted as a plain bitmap is.
-        if ((Native.Glyph = LoadGlyph(Shown.Glyph))) {
+        Native.GlyphResource = Shown.Glyph;
+        if ((Native.Glyph = LoadGlyph(Shown.Glyph, GlyphSizes[0]))) {
+            Native.GlyphSize = GlyphSizes[0];
             MENUITEMINFOW Info{};
             Info.cbSize = sizeof Info;
             Info.fMask = MIIM_BITMAP;
@@ -103,31 +201,48 @@ TMenuItem* ItemForCommand(UINT Command)
     return Found == Commands().end() ? nullptr : Found->second;
 }
 
-bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item)
+bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item, UINT Dpi)
 {
     if (Item.CtlType != ODT_MENU)
         return false;
     // As tall as the system's own glyph rows, with a gap before the caption as theirs have.
-    Item.itemWidth = static_cast<UINT>(16 + 2 * GetSystemMetrics(SM_CXEDGE));
-    Item.itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENUSIZE));
+    const int Size = Scaled(GlyphSizes[0], Dpi);
+    Item.itemWidth = static_cast<UINT>(Size + 2 * SystemMetric(SM_CXEDGE, Dpi));
+    Item.itemHeight = static_cast<UINT>(std::max(Size, SystemMetric(SM_CYMENUSIZE, Dpi)));
     return true;
 }
 
-bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item)
+bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item, UINT Dpi)
 {
-    const TMenuItem* Owner = Item.CtlType == ODT_MENU ? ItemForCommand(Item.itemID) : nullptr;
-    HBITMAP Glyph = Owner ? TNativeAccess::Item(*Owner).Glyph : nullptr;
+    TMenuItem* Owner = Item.CtlType == ODT_MENU ? ItemForCommand(Item.itemID) : nullptr;
+    HBITMAP Glyph = Owner ? GlyphAt(TNativeAccess::Item(*Owner), Dpi) : nullptr;
     if (!Glyph)
         return false;
+    const int Size = TNativeAccess::Item(*Owner).GlyphSize;
     HDC Memory = CreateCompatibleDC(Item.hDC);
     HGDIOBJ Old = SelectObject(Memory, Glyph);
     const int Left = Item.rcItem.left;
-    const int Top = Item.rcItem.top + (Item.rcItem.bottom - Item.rcItem.top - 16) / 2;
+    const int Top = Item.rcItem.top + (Item.rcItem.bottom - Item.rcItem.top - Size) / 2;
     const BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(Item.hDC, Left, Top, 16, 16, Memory, 0, 0, 16, 16, Blend);
+    GdiAlphaBlend(Item.hDC, Left, Top, Size, Size, Memory, 0, 0, Size, Size, Blend);
     SelectObject(Memory, Old);
     DeleteDC(Memory);
     return true;
+}
+
+void RemeasureMenu(HMENU Bar)
+{
+    for (int Level = 0; Level < GetMenuItemCount(Bar); ++Level) {
+        HMENU Popup = GetSubMenu(Bar, Level);
+        for (int At = 0; Popup && At < GetMenuItemCount(Popup); ++At) {
+            MENUITEMINFOW Info{};
+            Info.cbSize = sizeof Info;
+            Info.fMask = MIIM_BITMAP;
+            // Setting the item again drops the size the menu kept for it.
+            if (GetMenuItemInfoW(Popup, static_cast<UINT>(At), TRUE, &Info) && Info.hbmpItem == HBMMENU_CALLBACK)
+                SetMenuItemInfoW(Popup, static_cast<UINT>(At), TRUE, &Info);
+        }
+    }
 }
 
 HACCEL Accelerators()

@@ -49,7 +49,10 @@ struct TWin32MenuItem final : TMenuItemPeer {
     ~TWin32MenuItem() override;
     UINT Command = 0;
     HMENU Popup = nullptr;
+    // Made again when the menu is drawn at another size.
+    std::string GlyphResource;
     HBITMAP Glyph = nullptr;
+    int GlyphSize = 0;
 };
 
 struct TNativeAccess {
@@ -60,6 +63,21 @@ struct TNativeAccess {
 namespace Win32 {
 
 HINSTANCE Instance();
+// The stored layout is in pixels at 96 dots per inch; a window shows it at its form's DPI.
+constexpr UINT LayoutDpi = USER_DEFAULT_SCREEN_DPI;
+inline int Scaled(int Length, UINT Dpi)
+{
+    return MulDiv(Length, static_cast<int>(Dpi), static_cast<int>(LayoutDpi));
+}
+// The DPI the system gives the window: its monitor's where the system tells it (Windows 10
+// 1607 on), else the screen's.
+UINT SystemDpi(HWND Window);
+// The DPI the form the window sits in is laid out at (LayoutDpi for a window in no form).
+UINT DpiOf(HWND Window);
+// GetSystemMetricsForDpi and AdjustWindowRectExForDpi where the system has them; else the
+// system's own DPI answers.
+int SystemMetric(int Index, UINT Dpi);
+void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi);
 // The form's font, Tahoma at 11 pixels with the Turkish character set; every control uses it.
 HFONT FormFont();
 // Creates a child window of the parking window (see SetParentWindow). State reaches the window's
@@ -100,8 +118,10 @@ TMenuItem* ItemForCommand(UINT Command);
 // The native menu bar of a menu tree; each item gets its command number and glyph.
 HMENU BuildMenuBar(const TMainMenu& Menu);
 // The glyph of a menu item, measured and drawn for the window that owns the menu.
-bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item);
-bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item);
+bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item, UINT Dpi);
+bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item, UINT Dpi);
+// The menu measures its glyphs again the next time it opens (after the DPI changed).
+void RemeasureMenu(HMENU Bar);
 // A box that disables every window of the program while it is open (MB_TASKMODAL), after which
 // the window that was active is active again, with the focus where it was: nothing else would
 // activate it, as it is still disabled when the box goes.

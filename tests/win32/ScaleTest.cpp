@@ -84,7 +84,9 @@ TEST_P(ADpiChange, TakesTheSuggestedRectangleAndScalesEveryControlTheRowsAndTheF
     const HFONT NewFont = FontOf(Form);
     EXPECT_NE(NewFont, OldFont);
     EXPECT_EQ(GetObjectType(OldFont), 0u) << "the font of the old scale is deleted";
-    EXPECT_NEAR(-FontHeight(NewFont), -OldHeight * Scale, 0.5);
+    // The stored 11 pixels are 8 points, and 8 points at this DPI.
+    EXPECT_EQ(-OldHeight, 11);
+    EXPECT_EQ(-FontHeight(NewFont), MulDiv(8, static_cast<int>(Dpi), 72));
     for (const TControl* Control : Controls)
         EXPECT_EQ(FontOf(TNativeAccess::Window(*Control)), NewFont) << Control->Name();
 }

@@ -181,7 +181,7 @@ void TWin32Form::SetFont(const std::string& Name, int Height)
     if (Height > 0)
         FontHeight_ = Height;
     HFONT Old = Font_;
-    Font_ = CreateFontW(-Win32::Scaled(FontHeight_, Dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+    Font_ = CreateFontW(-Win32::FontPixels(FontHeight_, Dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                         FontName_.c_str());
     EnumChildWindows(Window_, SetFontOf, reinterpret_cast<LPARAM>(Font_));

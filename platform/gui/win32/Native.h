@@ -69,6 +69,13 @@ inline int Scaled(int Length, UINT Dpi)
 {
     return MulDiv(Length, static_cast<int>(Dpi), static_cast<int>(LayoutDpi));
 }
+// A font keeps its size in points at every scale: the stored height at 96 DPI stands for a whole
+// number of points (11 pixels are 8 points), drawn in the pixels that size takes at Dpi.
+inline int FontPixels(int HeightAt96, UINT Dpi)
+{
+    constexpr int PointsPerInch = 72;
+    return MulDiv(MulDiv(HeightAt96, PointsPerInch, static_cast<int>(LayoutDpi)), static_cast<int>(Dpi), PointsPerInch);
+}
 // The DPI the system gives the window: its monitor's where the system tells it (Windows 10
 // 1607 on), else the screen's.
 UINT SystemDpi(HWND Window);

@@ -64,7 +64,7 @@ TEST_P(ALongNameTyped, OpensTheArchiveAndWritesTheDestinationOrSaysWhy)
     const TTestPak Pak{"PACK", {{"maps/start.bsp", "first"}, {"progs/player.mdl", "the entry's bytes"}}};
     WriteLong(Archive, Pak.Bytes());
     if (!DialogTakes(Archive) || !DialogTakes(Destination))
-        GTEST_SKIP() << "Wine's limit, not the program's: " << Reason;
+        GTEST_SKIP() << "the system's own dialog, not the program: " << Reason;
 
     Open(Archive);
     EXPECT_EQ(User.Texts(), std::vector<std::string>{});

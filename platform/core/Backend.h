@@ -141,7 +141,8 @@ struct TDialogAnswer {
 class TOpenDialogPeer {
 public:
     virtual ~TOpenDialogPeer() = default;
-    // Shows the dialog modally; what the user accepted, or nothing.
+    // Shows the dialog modally; what the user accepted, or nothing when the user cancelled. A
+    // dialog that ends any other way without a name throws EDialogError; the core shows it.
     virtual std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) = 0;
 };
 

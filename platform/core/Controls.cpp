@@ -1,5 +1,6 @@
 // The group box, the list box, the menu item and the open dialog: what they keep and the rules
 // they keep to, the same whatever draws them.
+#include "Application.h"
 #include "Backend.h"
 #include "DisplayFrame.h"
 #include "Exceptions.h"
@@ -171,9 +172,16 @@ bool TOpenDialog::Execute()
     // As the system's own dialog does, an index outside the entries starts on the first.
     Settings.FilterIndex = FilterIndex >= 1 && FilterIndex <= Entries ? FilterIndex : 1;
     std::optional<TDialogAnswer> Answer;
-    {
+    try {
         const TFocusKept Kept;
         Answer = Peer_->Execute(Settings);
+    } catch (const EDialogError& Error) {
+        // Closing without a word would look like the user's Cancel; the command then ends as
+        // after one.
+        if (!Application)
+            throw;
+        Application->ShowException(Error);
+        return false;
     }
     if (!Answer)
         return false;

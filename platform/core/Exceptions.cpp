@@ -17,10 +17,22 @@ std::string InOutErrorMessage(int Code)
         return "Read beyond end of file";
     case 101:
         return "Disk full";
+    case 206:
+        return "File name too long";
     default:
         return "I/O error " + std::to_string(Code);
     }
 }
+
+// The common dialog's own numbering (CommDlgExtendedError), which only the Windows dialog gives.
+std::string DialogErrorMessage(int Code)
+{
+    if (Code == 0x3003)
+        return "The name is too long for the file dialog: choose a shorter one";
+    return "The file dialog failed with error " + std::to_string(Code);
+}
+
+EDialogError::EDialogError(int Code) : Exception(DialogErrorMessage(Code)), Code_(Code) {}
 
 ENotAFile::ENotAFile() : Exception("This name is a device or a pipe, not a file: choose a file on a disk") {}
 

@@ -20,7 +20,8 @@ private:
     int Code_;
 };
 
-// The text that goes with an I/O error code: "File not found", ..., "I/O error %d".
+// The text that goes with an I/O error code: "File not found", ..., "File name too long",
+// "I/O error %d".
 std::string InOutErrorMessage(int Code);
 
 // A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a
@@ -28,6 +29,18 @@ std::string InOutErrorMessage(int Code);
 class ENotAFile : public Exception {
 public:
     ENotAFile();
+};
+
+// The system's file dialog ended without a name and not by the user's Cancel: the name typed was
+// longer than the dialog could give back, or the dialog itself failed. ErrorCode is the
+// dialog's own (CommDlgExtendedError).
+class EDialogError : public Exception {
+public:
+    explicit EDialogError(int Code);
+    int ErrorCode() const { return Code_; }
+
+private:
+    int Code_;
 };
 
 // A control that cannot take any more ("Unable to insert a line").

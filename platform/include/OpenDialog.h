@@ -20,7 +20,8 @@ public:
     // The chosen filter entry, counted from 1.
     int FilterIndex = 1;
 
-    // Shows the dialog modally; true when the user accepted a name.
+    // Shows the dialog modally; true when the user accepted a name. A dialog that failed says
+    // why in the error box and gives false, as a Cancel does.
     bool Execute();
 
 private:

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 struct TStrictFile::THandle {
     HANDLE File = INVALID_HANDLE_VALUE;
     // Some file systems count no links at all; only a count that fell to none means anything.
@@ -32,12 +34,82 @@ namespace {
     Fail(GetLastError());
 }
 
+// The path made whole as the plain form would make it: from the current folder, slashes turned
+// to backslashes, "." and ".." gone, trailing dots and spaces cut. Empty when the system cannot.
+std::wstring FullPath(const std::wstring& Path)
+{
+    std::wstring Full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length = GetFullPathNameW(Path.c_str(), static_cast<DWORD>(Full.size()), Full.data(), nullptr);
+        if (Length == 0)
+            return {};
+        if (Length < Full.size()) {
+            Full.resize(Length);
+            return Full;
+        }
+        Full.resize(Length);
+    }
+}
+
+bool StartsWith(const std::wstring& Text, const wchar_t* Start)
+{
+    return Text.compare(0, std::wcslen(Start), Start) == 0;
+}
+
+// The wide form of the path for the file calls. One too long for the plain form (MAX_PATH with
+// its ending zero) is given in the "\\?\" form, which the system takes exactly as it stands,
+// so it is made whole first. A shorter one goes as written, which keeps the system's own
+// reading of device names, dots and spaces.
+std::wstring CallPath(const std::string& Path)
+{
+    const std::wstring Wide = Utf8ToWide(Path);
+    const std::wstring Full = FullPath(Wide);
+    if (Full.size() < MAX_PATH || StartsWith(Full, L"\\\\?\\") || StartsWith(Full, L"\\\\.\\"))
+        return Wide;
+    if (StartsWith(Full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + Full.substr(2);
+    return L"\\\\?\\" + Full;
+}
+
+// Whether the system refused the path for its length: longer than any path the wide calls take,
+// or a folder or file name longer than its volume allows. The system says so in several ways
+// (not found, a bad name, a missing folder), depending on the file system and on the form.
+bool TooLong(const std::string& Path)
+{
+    const std::wstring Wide = Utf8ToWide(Path);
+    const std::wstring Full = FullPath(Wide);
+    if (Full.empty())
+        return Wide.size() >= 32767;
+    if (Full.size() >= 32767)
+        return true;
+    DWORD Longest = 255;
+    std::wstring Volume(Full.size() + 1, L'\0');
+    DWORD Found = 0;
+    if (GetVolumePathNameW(Full.c_str(), Volume.data(), static_cast<DWORD>(Volume.size())) &&
+        GetVolumeInformationW(Volume.c_str(), nullptr, 0, nullptr, &Found, nullptr, nullptr, 0) && Found > 0)
+        Longest = Found;
+    std::size_t Start = StartsWith(Full, L"\\\\?\\") ? 4 : 0;
+    while (Start <= Full.size()) {
+        std::size_t End = Full.find(L'\\', Start);
+        if (End == std::wstring::npos)
+            End = Full.size();
+        if (End - Start > Longest)
+            return true;
+        Start = End + 1;
+    }
+    return false;
+}
+
 TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Disposition)
 {
-    const HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE File = CreateFileW(CallPath(Path).c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (File == INVALID_HANDLE_VALUE)
-        FailWithLastError();
+    if (File == INVALID_HANDLE_VALUE) {
+        const DWORD Failure = GetLastError();
+        const bool MayBeLength = Failure == ERROR_FILE_NOT_FOUND || Failure == ERROR_PATH_NOT_FOUND ||
+                                 Failure == ERROR_INVALID_NAME || Failure == ERROR_BAD_PATHNAME;
+        Fail(MayBeLength && TooLong(Path) ? ERROR_FILENAME_EXCED_RANGE : Failure);
+    }
     TStrictFile::THandlePtr Handle(new TStrictFile::THandle{File});
     FILE_STANDARD_INFO Info{};
     Handle->Linked = GetFileType(File) == FILE_TYPE_DISK &&
@@ -53,7 +125,7 @@ TFileKind KindAt(const std::string& Path)
 {
     if (NamesWindowsDevice(Path))
         return TFileKind::Other;
-    const DWORD Attributes = GetFileAttributesW(Utf8ToWide(Path).c_str());
+    const DWORD Attributes = GetFileAttributesW(CallPath(Path).c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES)
         return TFileKind::Unknown;
     return Attributes & FILE_ATTRIBUTE_DIRECTORY ? TFileKind::Folder : TFileKind::Disk;
@@ -74,7 +146,7 @@ TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
     // A read-only file is refused, and so is a hidden or system one, as creating over it with
     // normal attributes is refused by the system; asked first, since an administrator's handle
     // (root under Wine) may write it all the same.
-    const DWORD Attributes = GetFileAttributesW(Utf8ToWide(Path).c_str());
+    const DWORD Attributes = GetFileAttributesW(CallPath(Path).c_str());
     constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY) && (Attributes & Kept))
         Fail(ERROR_ACCESS_DENIED);

@@ -55,6 +55,12 @@ struct TWin32MenuItem final : TMenuItemPeer {
     int GlyphSize = 0;
 };
 
+namespace Win32 {
+// How many characters the open dialog's name may take, its ending zero included: the longest
+// path the wide file calls accept.
+constexpr unsigned DialogNameRoom = 32768;
+} // namespace Win32
+
 struct TNativeAccess {
     static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer()).Window(); }
     static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer()); }

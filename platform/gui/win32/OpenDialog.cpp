@@ -1,6 +1,7 @@
 #include "OpenDialog.h"
 
 #include "Application.h"
+#include "Exceptions.h"
 #include "Form.h"
 #include "Native.h"
 #include "WideText.h"
@@ -38,9 +39,10 @@ class TWin32Dialog final : public TOpenDialogPeer {
 public:
     std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
     {
-        // The wide dialog, so that the name comes back as the user wrote it.
-        wchar_t Name[MAX_PATH] = {};
-        Utf8ToWide(Settings.FileName).copy(Name, MAX_PATH - 1);
+        // The wide dialog, so that the name comes back as the user wrote it, with room for the
+        // longest path the file calls take.
+        std::vector<wchar_t> Name(Win32::DialogNameRoom, L'\0');
+        Utf8ToWide(Settings.FileName).copy(Name.data(), Name.size() - 1);
         const std::wstring Filters = SystemFilter(Settings.Filters);
         const std::wstring InitialDir = Utf8ToWide(Settings.InitialDir);
 
@@ -49,15 +51,18 @@ public:
         Dialog.hwndOwner = DialogOwner();
         Dialog.lpstrFilter = Settings.Filters.empty() ? nullptr : Filters.c_str();
         Dialog.nFilterIndex = static_cast<DWORD>(Settings.FilterIndex);
-        Dialog.lpstrFile = Name;
-        Dialog.nMaxFile = MAX_PATH;
+        Dialog.lpstrFile = Name.data();
+        Dialog.nMaxFile = static_cast<DWORD>(Name.size());
         Dialog.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
         // The class library's default options: no read-only box, resizable, and nothing checked or
         // asked about the name; a missing starting folder is the system's to replace.
         Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-        if (!GetOpenFileNameW(&Dialog))
+        if (!GetOpenFileNameW(&Dialog)) {
+            if (const DWORD Failure = CommDlgExtendedError())
+                throw EDialogError(static_cast<int>(Failure));
             return std::nullopt;
-        return TDialogAnswer{WideToUtf8(Name), static_cast<int>(Dialog.nFilterIndex)};
+        }
+        return TDialogAnswer{WideToUtf8(Name.data()), static_cast<int>(Dialog.nFilterIndex)};
     }
 };
 

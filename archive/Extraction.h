@@ -11,9 +11,10 @@
 // No destination is created then.
 // Refused before anything is created or cut: an entry at Position that no longer carries
 // ListedName or is past the directory's end (the archive changed since it was listed), and a
-// destination that is the archive itself, by any path, or holds its bytes (see OwnArchive.h). A destination that lost its last name
-// while it was written is an error too. Failures leave as EInOutError; both files are closed on
-// every path and a partly written destination stays as it is.
+// destination that is the archive itself, by any path, or holds its bytes (see OwnArchive.h).
+// A destination that lost its last name while it was written is an error too. Failures leave as
+// EInOutError; both files are closed on every path and a partly written destination stays as it
+// is.
 void ExtractEntry(const std::string& PakPath, std::int32_t Position, const std::string& ListedName,
                   const std::string& DestPath, TProgressBar& Bar);
 

@@ -17,8 +17,6 @@ std::string InOutErrorMessage(int Code)
         return "Read beyond end of file";
     case 101:
         return "Disk full";
-    case 206:
-        return "File name too long";
     default:
         return "I/O error " + std::to_string(Code);
     }

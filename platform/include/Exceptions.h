@@ -20,8 +20,7 @@ private:
     int Code_;
 };
 
-// The text that goes with an I/O error code: "File not found", ..., "File name too long",
-// "I/O error %d".
+// The text that goes with an I/O error code: "File not found", ..., "Disk full", "I/O error %d".
 std::string InOutErrorMessage(int Code);
 
 // A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a

@@ -95,7 +95,7 @@ const TFailureCase FailureCases[] = {
      },
      131, "I/O error 131"},
     {"a name too long for the system", [](auto& Dir) { TStrictFile::OpenExisting(Dir / std::string(300, 'n')); }, 206,
-     "File name too long"},
+     "I/O error 206"},
 };
 
 class StrictFileFailure : public ::testing::TestWithParam<TFailureCase> {};

@@ -34,7 +34,7 @@ const TErrnoCase ErrnoCases[] = {
     {"a host that is down", EHOSTDOWN, 1256, "I/O error 1256"},
     {"a server that went away", ENOTCONN, 55, "I/O error 55"},
     {"a stale handle", ESTALE, 1006, "I/O error 1006"},
-    {"a name too long", ENAMETOOLONG, 206, "File name too long"},
+    {"a name too long", ENAMETOOLONG, 206, "I/O error 206"},
     {"an errno no file call gives", ECHILD, UnmatchedSystemError, "I/O error 31"},
 };
 

@@ -39,15 +39,17 @@ struct TAliasRow {
 };
 
 // Z: is the aliases folder as Wine's Z: shows it, C: its folder C:\aliases, X: the second drive
-// letter onto real\. Each row runs both ways; an overlay's merged file is opened first, before
-// writing to it copies the lower file up.
+// letter onto lettered\. Wine takes a file's volume from the nearest folder above it that is a
+// drive's root, so X: has a folder of its own: onto real\ it would give every path into real\,
+// by Z: or by C:, the volume of X:. Each row runs both ways; an overlay's merged file is opened
+// first, before writing to it copies the lower file up.
 const TAliasRow AliasRows[] = {
     {"a hard link on C: to the archive on Z:", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::C, "a-link.pak"}, true},
     {"the folder bind-mounted under C:", "drive-c-bind", {TDrive::Z, "real\\a.pak"}, {TDrive::C, "bind\\a.pak"}, true},
-    {"a second drive letter onto the folder", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::X, "a.pak"}, true},
+    {"a second drive letter onto the folder", nullptr, {TDrive::Z, "lettered\\a.pak"}, {TDrive::X, "a.pak"}, true},
     {"a symlink under C: to the folder", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::C, "link\\a.pak"}, true},
     {"other case", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::Z, "real\\A.PAK"}, true},
-    {"other case through the second drive letter", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::X, "A.Pak"}, true},
+    {"other case through the second drive letter", nullptr, {TDrive::Z, "lettered\\a.pak"}, {TDrive::X, "A.Pak"}, true},
     {"a trailing dot", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::Z, "real\\a.pak."}, true},
     {"three trailing dots", nullptr, {TDrive::Z, "real\\a.pak"}, {TDrive::Z, "real\\a.pak..."}, true},
     {"trailing dots and spaces through a symlink under C:",
@@ -153,7 +155,7 @@ TAliases Aliases()
 // The overlays' lower files are alias-mounts.sh's, written before the overlays were mounted.
 void Arrange(const TAliases& At)
 {
-    for (const char* Name : {"real\\a.pak", "real\\copy.pak"})
+    for (const char* Name : {"real\\a.pak", "real\\copy.pak", "lettered\\a.pak"})
         WriteFile(At({TDrive::Z, Name}), Archive);
     WriteFile(At({TDrive::Z, "real\\other.pak"}), Other);
     const std::wstring Link = L"C:\\aliases\\a-link.pak";
@@ -161,6 +163,34 @@ void Arrange(const TAliases& At)
     const std::string Target = At({TDrive::Z, "real\\a.pak"});
     ASSERT_TRUE(CreateHardLinkW(Link.c_str(), std::wstring(Target.begin(), Target.end()).c_str(), nullptr))
         << "CreateHardLinkW: error " << GetLastError();
+}
+
+// One way of a row; a failure here ends only this way, and the table goes on.
+void ExtractOneWay(const TAliases& At, const TAliasRow& Row, const std::string& Opened, const std::string& Written)
+{
+    const std::string Way = std::string(Row.Name) + ": the archive opened as " + Opened + ", extracted to " + Written;
+    SCOPED_TRACE(Way);
+    Arrange(At);
+    const std::string OpenedBefore = ReadFile(Opened), WrittenBefore = ReadFile(Written);
+    ASSERT_TRUE(OpenedBefore == Archive || OpenedBefore == Other)
+        << Way << ": not the archive the suite and alias-mounts.sh build";
+    if (Row.Refused) {
+        ASSERT_TRUE(WrittenBefore == Archive) << Way << ": the destination does not show the archive";
+    }
+
+    TUser User;
+    TProgressBar Bar(nullptr);
+    Application->Dispatch([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
+
+    EXPECT_TRUE(ReadFile(Opened) == OpenedBefore) << Way << ": the archive was changed";
+    if (Row.Refused) {
+        EXPECT_EQ(User.Texts(), std::vector<std::string>{OwnArchive}) << Way;
+        EXPECT_TRUE(ReadFile(Written) == WrittenBefore) << Way << ": the refused destination was changed";
+    } else {
+        EXPECT_EQ(User.Texts(), std::vector<std::string>{}) << Way;
+        EXPECT_TRUE(ReadFile(Written) == EntryOf(OpenedBefore == Other ? 'f' : 'e'))
+            << Way << ": the destination does not hold the entry";
+    }
 }
 
 TEST(ExtractionOntoAnAlias, IsRefusedByEitherPathAndLeavesTheArchiveWhole)
@@ -177,31 +207,11 @@ TEST(ExtractionOntoAnAlias, IsRefusedByEitherPathAndLeavesTheArchiveWhole)
         for (const bool Backwards : {false, true}) {
             const std::string Opened = At(Backwards ? Row.Second : Row.First);
             const std::string Written = At(Backwards ? Row.First : Row.Second);
-            const std::string Way =
-                std::string(Row.Name) + ": the archive opened as " + Opened + ", extracted to " + Written;
-            SCOPED_TRACE(Way);
-            Arrange(At);
-            if (HasFatalFailure())
-                return;
-            const std::string OpenedBefore = ReadFile(Opened), WrittenBefore = ReadFile(Written);
-            ASSERT_TRUE(OpenedBefore == Archive || OpenedBefore == Other)
-                << Way << ": not the archive the suite and alias-mounts.sh build";
-            if (Row.Refused) {
-                ASSERT_TRUE(WrittenBefore == Archive) << Way << ": the destination does not show the archive";
-            }
-
-            TUser User;
-            TProgressBar Bar(nullptr);
-            Application->Dispatch([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
-
-            EXPECT_TRUE(ReadFile(Opened) == OpenedBefore) << Way << ": the archive was changed";
-            if (Row.Refused) {
-                EXPECT_EQ(User.Texts(), std::vector<std::string>{OwnArchive}) << Way;
-                EXPECT_TRUE(ReadFile(Written) == WrittenBefore) << Way << ": the refused destination was changed";
-            } else {
-                EXPECT_EQ(User.Texts(), std::vector<std::string>{}) << Way;
-                EXPECT_TRUE(ReadFile(Written) == EntryOf(OpenedBefore == Other ? 'f' : 'e'))
-                    << Way << ": the destination does not hold the entry";
+            try {
+                ExtractOneWay(At, Row, Opened, Written);
+            } catch (const std::exception& Error) {
+                ADD_FAILURE() << Row.Name << ": the archive opened as " << Opened << ", extracted to " << Written
+                              << ": " << Error.what();
             }
         }
     }

@@ -3,7 +3,7 @@
 # through, made in the prefix of scripts/with-wine.sh before the suite and undone after it,
 # however it ended. $VOSTREL_WINE_TMP/aliases, reached through Z:, holds the plain folder real/
 # and the Linux second mounts; C:\aliases holds a bind mount of real/ and a symlink to it; drive
-# X: is a second drive letter onto real/.
+# X: is a second drive letter onto lettered/ beside it.
 #   alias-mounts.sh mount | unmount
 # A mount this machine cannot make (not root, no usable /dev/fuse, a FUSE server not installed)
 # leaves aliases/NAME.cannot saying why, and the suite skips the rows that need NAME.
@@ -102,13 +102,13 @@ unmount)
   ;;
 mount)
   unmount_all
-  for folder in real bind lower upper work merged bindfs bindfs-noxattr mergerfs unionfs flower fupper fwork fmerged; do
+  for folder in real lettered bind lower upper work merged bindfs bindfs-noxattr mergerfs unionfs flower fupper fwork fmerged; do
     mkdir -p "$root/$folder"
   done
   mkdir -p "$cside/bind"
   trap 'status=$?; [ "$status" = 0 ] || unmount_all; exit "$status"' EXIT
   ln -s "$root/real" "$cside/link"
-  ln -s "$root/real" "$letter"
+  ln -s "$root/lettered" "$letter"
 
   # The suite's archive (PakOf in ArchiveAliasTest.cpp) in the overlays' lower layers, which the
   # suite cannot write: fuse-overlayfs never sees a lower file change once it has mounted.

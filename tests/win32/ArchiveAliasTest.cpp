@@ -151,13 +151,20 @@ TAliases Aliases()
     return {Z, ""};
 }
 
-// The files every row starts from; the hard link is made again over the archive just written.
+// Written again only when a way changed it: a FUSE view of the file may still hold what it read.
+void Restore(const std::string& Path, const std::string& Bytes)
+{
+    if (!FileExists(Path) || ReadFile(Path) != Bytes)
+        WriteFile(Path, Bytes);
+}
+
+// The files every row starts from; the hard link is made again over the archive.
 // The overlays' lower files are alias-mounts.sh's, written before the overlays were mounted.
 void Arrange(const TAliases& At)
 {
     for (const char* Name : {"real\\a.pak", "real\\copy.pak", "lettered\\a.pak"})
-        WriteFile(At({TDrive::Z, Name}), Archive);
-    WriteFile(At({TDrive::Z, "real\\other.pak"}), Other);
+        Restore(At({TDrive::Z, Name}), Archive);
+    Restore(At({TDrive::Z, "real\\other.pak"}), Other);
     const std::wstring Link = L"C:\\aliases\\a-link.pak";
     DeleteFileW(Link.c_str());
     const std::string Target = At({TDrive::Z, "real\\a.pak"});

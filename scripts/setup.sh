@@ -8,8 +8,8 @@ set -euo pipefail
 # the toolkit's Wayland platform, and sway, wtype and jq run, drive and watch the real window in
 # the tests on Wayland.
 packages=(g++ cmake ninja-build pkg-config dpkg-dev qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev libgtest-dev
-          fonts-dejavu-core fontconfig xvfb xauth openbox xdotool x11-utils dbus-daemon sway wtype jq bindfs fuse3 mergerfs unionfs-fuse fuse-overlayfs
-          libfuse3-dev "$@")
+          fonts-dejavu-core fontconfig xvfb xauth openbox xdotool x11-utils dbus-daemon sway wtype jq bindfs fuse3
+          libfuse3-dev mergerfs unionfs-fuse fuse-overlayfs "$@")
 
 missing=()
 for p in "${packages[@]}"; do

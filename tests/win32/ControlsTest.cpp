@@ -6,6 +6,7 @@
 #include "Native.h"
 #include "ProgressBar.h"
 #include "Unit1.h"
+#include "WindowPlace.h"
 #include "WindowText.h"
 
 #include <commctrl.h>
@@ -13,15 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A child's place in its form's client area.
-RECT PlaceInForm(HWND Child)
-{
-    RECT Place{};
-    GetWindowRect(Child, &Place);
-    MapWindowPoints(nullptr, GetParent(Child), reinterpret_cast<POINT*>(&Place), 2);
-    return Place;
-}
 
 TEST(ProgressBar, TheCommonControlIsSmoothAndFollowsTheBar)
 {

@@ -8,6 +8,7 @@
 #include "Native.h"
 #include "ProgressBar.h"
 #include "Unit1.h"
+#include "WindowPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-RECT PlaceInForm(HWND Child)
-{
-    RECT Place{};
-    GetWindowRect(Child, &Place);
-    MapWindowPoints(nullptr, GetParent(Child), reinterpret_cast<POINT*>(&Place), 2);
-    return Place;
-}
 
 HFONT FontOf(HWND Window)
 {

@@ -82,6 +82,19 @@ start_program() {
   sleep 1
 }
 
+# A pulled-down menu is one more visible window of the program's, without a title.
+program_windows() { xdotool search --onlyvisible --classname vostrel.exe 2>/dev/null | wc -l; }
+# Presses the keys that pull a menu down (alt+f) until it is down, at most three times; false
+# when it never came.
+pull_menu() {
+  for _ in 1 2 3; do
+    keys "$@"
+    [ "$(program_windows)" -ge 2 ] && return 0
+    keys Escape Escape
+  done
+  return 1
+}
+
 ended() { ! kill -0 "$1" 2>/dev/null; }
 # File > Exit, pressed at most TRIES times, and the program PID must end well.
 exit_program() {

@@ -5,24 +5,13 @@
 #include "CaseName.h"
 #include "DrivenWindow.h"
 #include "Exceptions.h"
+#include "FailureOf.h"
 #include "PakBuilder.h"
 #include "StrictFile.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-std::string FailureOf(const std::function<void()>& Body)
-{
-    try {
-        Body();
-    } catch (const EInOutError& Error) {
-        return std::to_string(Error.ErrorCode()) + " " + Error.Message();
-    }
-    return "no failure";
-}
 
 struct TLengthCase {
     std::size_t Length;
@@ -120,7 +109,7 @@ protected:
     void SetUp() override
     {
         GetCurrentDirectoryW(MAX_PATH, Before);
-        ASSERT_TRUE(SetCurrentDirectoryW(WideOf(Dir.Path()).c_str()));
+        ASSERT_TRUE(SetCurrentDirectoryW(Utf16(Dir.Path()).c_str()));
     }
     void TearDown() override { SetCurrentDirectoryW(Before); }
     TScratchDir Dir;

@@ -2,6 +2,7 @@
 #include "StrictFile.h"
 #include "CaseName.h"
 #include "Exceptions.h"
+#include "FailureOf.h"
 #include "Scratch.h"
 
 #include <windows.h>
@@ -11,18 +12,6 @@
 #include <functional>
 
 namespace {
-
-// What a failed operation threw, as the error box would show it.
-template <class TBody>
-std::string FailureOf(TBody Body)
-{
-    try {
-        Body();
-    } catch (const EInOutError& Error) {
-        return std::to_string(Error.ErrorCode()) + " " + Error.Message();
-    }
-    return "no failure";
-}
 
 struct TOpenCase {
     std::string Name;

@@ -43,13 +43,7 @@ for dpi in 96 120 144 192; do
   [ "$rows" = $'  maps/start.bsp\n  progs/player.mdl\n  gfx/palette.lmp' ] || fail "at $dpi DPI the rows were: $rows"
   timeout 60 wine "$build/tests/win32/list_reader.exe" geometry | tr -d '\r' >"$geometry/$dpi"
   shoot "window-$dpi"
-  pulled=
-  for _ in 1 2 3; do
-    keys alt+f
-    [ "$(xdotool search --onlyvisible --classname vostrel.exe 2>/dev/null | wc -l)" -ge 2 ] && { pulled=1; break; }
-    keys Escape Escape
-  done
-  [ -n "$pulled" ] || fail "the File menu did not open at $dpi DPI"
+  pull_menu alt+f || fail "the File menu did not open at $dpi DPI"
   shoot "file-menu-$dpi"
   keys Escape Escape
   exit_program "$program" 3

@@ -64,15 +64,7 @@ step "F1"
 opens 3 QuickHelp F1
 keys Return
 wait_gone QuickHelp
-# A pulled-down menu is one more visible window of the program's, without a title.
-program_windows() { xdotool search --onlyvisible --classname vostrel.exe 2>/dev/null | wc -l; }
-pulled=
-for _ in 1 2 3; do
-  keys alt+h
-  [ "$(program_windows)" -ge 2 ] && { pulled=1; break; }
-  keys Escape Escape
-done
-[ -n "$pulled" ] || fail "the Help menu did not open"
+pull_menu alt+h || fail "the Help menu did not open"
 keys F1
 sleep 1
 [ "$(window_count QuickHelp)" = 0 ] || fail "F1 inside the pulled-down menu ran Help"

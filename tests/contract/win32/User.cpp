@@ -101,16 +101,6 @@ std::string DialogString(HWND Dialog, UINT Message)
     return Utf8(Text);
 }
 
-// The system's own conversion, apart from the program's.
-std::wstring Wide(const std::string& Text)
-{
-    std::wstring Result(Text.size(), L'\0');
-    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
-                                           static_cast<int>(Result.size()));
-    Result.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
-    return Result;
-}
-
 // The lines of a box's text as the user reads them.
 std::string AsRead(std::string Text)
 {
@@ -299,7 +289,7 @@ void TUser::TState::AnswerFileDialog(HWND Dialog, bool Modal)
             SendMessageW(Dialog, WM_COMMAND, MAKEWPARAM(cmb1, Told), reinterpret_cast<LPARAM>(Types));
     }
     if (Reply.Path) {
-        TypeInto(NameBox(Dialog), Wide(*Reply.Path));
+        TypeInto(NameBox(Dialog), Utf16(*Reply.Path));
         Press(Dialog, IDOK);
     } else
         Press(Dialog, IDCANCEL);

@@ -8,15 +8,6 @@
 
 #include <vector>
 
-std::wstring WideOf(const std::string& Text)
-{
-    std::wstring Result(Text.size(), L'\0');
-    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
-                                           static_cast<int>(Result.size()));
-    Result.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
-    return Result;
-}
-
 namespace {
 
 // Folder names of 40 characters: well within every file system's limit for one name.
@@ -35,7 +26,7 @@ std::wstring OwnFolder()
 
 std::wstring Extended(const std::string& Path)
 {
-    return L"\\\\?\\" + WideOf(Path);
+    return L"\\\\?\\" + Utf16(Path);
 }
 
 void MakeFolderLong(const std::string& Path)
@@ -113,7 +104,7 @@ TBareDialogRun RunBareDialog(const std::string& Typed)
     Start.dwFlags = STARTF_USESTDHANDLES;
     Start.hStdOutput = Writing;
     Start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring Command = L"\"" + OwnFolder() + L"\\bare_dialog.exe\" \"" + WideOf(Typed) + L"\"";
+    std::wstring Command = L"\"" + OwnFolder() + L"\\bare_dialog.exe\" \"" + Utf16(Typed) + L"\"";
     PROCESS_INFORMATION Process{};
     const bool Started =
         CreateProcessW(nullptr, Command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Start, &Process);

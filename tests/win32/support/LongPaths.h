@@ -6,8 +6,6 @@
 // A path of exactly Length characters under Base (which exists), ending in Ending: folders of
 // modest names, each made here, and a last name of what is left. The file itself is not made.
 std::string PathOfLength(const std::string& Base, std::size_t Length, const std::string& Ending);
-// The path as the system's wide calls take it, converted by the system.
-std::wstring WideOf(const std::string& Path);
 // The absolute Path (written with "\") in the form that takes any length.
 std::wstring Extended(const std::string& Path);
 void WriteLong(const std::string& Path, const std::string& Bytes);

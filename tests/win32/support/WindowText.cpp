@@ -9,6 +9,15 @@ std::string Utf8(const std::wstring& Text)
     return Result;
 }
 
+std::wstring Utf16(const std::string& Text)
+{
+    std::wstring Result(Text.size(), L'\0');
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
+                                           static_cast<int>(Result.size()));
+    Result.resize(static_cast<std::size_t>(Length > 0 ? Length : 0));
+    return Result;
+}
+
 std::wstring WindowTextW(HWND Window)
 {
     std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');

@@ -5,4 +5,5 @@
 #include <string>
 
 std::string Utf8(const std::wstring& Text);
+std::wstring Utf16(const std::string& Text);
 std::wstring WindowTextW(HWND Window);

@@ -56,9 +56,12 @@ windows() {
     '.. | objects | select(.pid? == $pid) | "\(if .focused then "*" else " " end)\(.name)"' 2>/dev/null || true
 }
 # Waits for the program's windows to be exactly WANT (names, the focused one starred, one a line).
+# The wait is long because a sanitizer build on a loaded two-core machine takes seconds to show
+# the file dialog; a window that is there ends it at once.
+tenths=300
 expect() {
   local want=$1 what=$2 got
-  for _ in $(seq 50); do
+  for _ in $(seq "$tenths"); do
     got=$(windows | sort)
     [ "$got" = "$(sort <<<"$want")" ] && return 0
     sleep 0.1
@@ -117,7 +120,7 @@ for round in 1 2 3; do
   out=$work/out/entry$round
   through_dialog e "$out"
   expect "$main" "the entry was extracted"
-  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  for _ in $(seq "$tenths"); do [ -s "$out" ] && break; sleep 0.1; done
   cmp "$work/data/$row" "$out" || { echo "FAIL: round $round: row $row did not give the bytes of ${names[$row]}" >&2; exit 1; }
   quick_help_after "the file dialog (extract)"
 
@@ -130,7 +133,7 @@ done
 
 key -M alt -k f -m alt
 key -k x
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq "$tenths"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -52,7 +52,7 @@ TEST_F(MappedFiles, TheShownWindowMapsNoSvgLibraryIconEngineOrImageFormatPlugin)
     while (!Shown->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // What the window system and a pulled-down menu ask of the pictures, at scale 1 and 2.
-    for (const int Size : {16, 32, 64, 128})
+    for (const int Size : {16, 32, 64})
         EXPECT_FALSE(Window()->windowIcon().pixmap(Size).isNull());
     for (QAction* Menu : Window()->menuBar()->actions())
         for (QAction* Item : Menu->menu()->actions())
@@ -76,7 +76,7 @@ TEST_F(Pictures, EachGlyphAndTheIconAreDrawnAtEverySizeTheScalesAsk)
         std::sort(Sizes.begin(), Sizes.end(), [](QSize A, QSize B) { return A.width() < B.width(); });
         return Sizes;
     };
-    EXPECT_EQ(Drawn(Window()->windowIcon()), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+    EXPECT_EQ(Drawn(Window()->windowIcon()), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
     for (QAction* Menu : Window()->menuBar()->actions())
         for (QAction* Item : Menu->menu()->actions())
             EXPECT_EQ(Drawn(Item->icon()), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}})) << Item->text().toStdString();

@@ -111,9 +111,15 @@ private:
             QStringList Names = Folder.entryList(QDir::Files);
             if (!Names_.isEmpty())
                 Names = Names.filter(QRegularExpression(QRegularExpression::anchoredPattern(Names_)));
+            // Our files are named by their size ("16x16.png"); the toolkit's are read for theirs.
+            static const QRegularExpression Sized(QStringLiteral("^([0-9]+)x([0-9]+)\\.png$"));
             for (const QString& Name : Names) {
                 const QString Path = Folder.filePath(Name);
-                Drawings_.push_back({Path, Reader(Path)->size(), {}});
+                const QRegularExpressionMatch Size = Sized.match(Name);
+                Drawings_.push_back(
+                    {Path,
+                     Size.hasMatch() ? QSize(Size.captured(1).toInt(), Size.captured(2).toInt()) : Reader(Path)->size(),
+                     {}});
             }
             Found_ = true;
         }

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QWindow>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -73,14 +75,20 @@ int StartupChild(int& Argc, char** Argv)
     ReportWhenPainted(Window);
 }
 
-// The toolkit's empty main window of the size given, and nothing else.
-int EmptyWindowChild(int&, char** Argv)
+// The toolkit's empty main window of the size given, and nothing else; with "menu", a menu bar
+// holding our two menus' captions in it and no more.
+int EmptyWindowChild(int& Argc, char** Argv)
 {
     ::alarm(30);
     const int Width = std::atoi(Argv[2]), Height = std::atoi(Argv[3]);
+    const bool WithMenu = Argc == 5 && std::string(Argv[4]) == "menu";
     int Count = 1;
     QApplication App(Count, Argv);
     QMainWindow Window;
+    if (WithMenu) {
+        Window.menuBar()->addMenu(QStringLiteral("&File"));
+        Window.menuBar()->addMenu(QStringLiteral("Help"));
+    }
     Window.resize(Width, Height);
     Window.show();
     ReportWhenPainted(&Window);
@@ -172,16 +180,19 @@ int BenchStartup(const std::string& Program, int Rounds)
                                          std::to_string(First.Report.Height)};
     const TStart FirstEmpty = Start(Empty);
 
-    std::vector<double> OurWall, EmptyWall, WallRatio, CpuRatio, OurPeak, EmptyPeak;
+    std::vector<std::string> WithMenu = Empty;
+    WithMenu.push_back("menu");
+
+    std::vector<double> OurWall, EmptyWall, WallRatio, CpuRatio, OurPeak, EmptyPeak, MenuWallRatio, MenuCpuRatio;
     for (int Round = 0; Round < Rounds; ++Round) {
-        TStart Ours, Bare;
-        if (Round % 2 == 0) {
-            Ours = Start({"startup-child"});
-            Bare = Start(Empty);
-        } else {
-            Bare = Start(Empty);
-            Ours = Start({"startup-child"});
-        }
+        // Each side first in turn.
+        TStart Ours, Bare, Menu;
+        const std::function<void()> Sides[] = {[&] { Ours = Start({"startup-child"}); }, [&] { Bare = Start(Empty); },
+                                               [&] { Menu = Start(WithMenu); }};
+        for (int Side = 0; Side < 3; ++Side)
+            Sides[(Side + Round) % 3]();
+        MenuWallRatio.push_back(Ours.Wall / Menu.Wall);
+        MenuCpuRatio.push_back(Ours.Cpu / Menu.Cpu);
         OurWall.push_back(Ours.Wall);
         EmptyWall.push_back(Bare.Wall);
         WallRatio.push_back(Ours.Wall / Bare.Wall);
@@ -196,6 +207,8 @@ int BenchStartup(const std::string& Program, int Rounds)
     Missed =
         Row("4", "the same: CPU user+sys of the whole process", "-", "-", Ratio(Cpu), "<= 1.10x", Cpu <= 1.1) || Missed;
     InfoRow("4", "the same: peak RSS", Mib(Median(OurPeak)), Mib(Median(EmptyPeak)), "-");
+    InfoRow("4", "the same against the toolkit's main window with a menu bar of our two captions: wall, CPU", "-", "-",
+            Ratio(Median(MenuWallRatio)) + ", " + Ratio(Median(MenuCpuRatio)));
     InfoRow("4", "libraries mapped by ours, not by the empty window", MappedOnlyBy(First.Report, FirstEmpty.Report),
             "-", "-");
     InfoRow("4", "libraries mapped by the empty window, not by ours", MappedOnlyBy(FirstEmpty.Report, First.Report),

@@ -157,7 +157,11 @@ int SameDesign(char** Argv)
     });
     SendMessageW(Bar, PBM_SETPOS, static_cast<WPARAM>(Listed), 0);
     const double Present = Now() - Start;
-    SendMessageW(List, WM_SETREDRAW, TRUE, 0);
+    // The list sets its scroll bar as it draws again: with the window itself held meanwhile, the
+    // bar and the rows are drawn once, together.
+    DefWindowProcW(List, WM_SETREDRAW, FALSE, 0);
+    CallWindowProcW(ListProc, List, WM_SETREDRAW, TRUE, 0);
+    DefWindowProcW(List, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(List, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     Pump();
     const double Took = Now() - Start;

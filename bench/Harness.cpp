@@ -80,9 +80,10 @@ long PeakRssKb()
 void SendReport(const TChildReport& Report)
 {
     std::printf("wall %.9f\ncpu %.9f\nclock %.9f\npeak-before %ld\npeak-after %ld\nsize %lld\nrows %d\nmax %d\n"
-                "list-paints %d\nbar-paints %d\noutcome %s\n",
+                "list-paints %d\nbar-paints %d\noutcome %s\nwidth %d\nheight %d\nmapped %s\n",
                 Report.Wall, Report.Cpu, Report.Clock, Report.PeakBefore, Report.PeakAfter, Report.Size, Report.Rows,
-                Report.Max, Report.ListPaints, Report.BarPaints, Report.Outcome.c_str());
+                Report.Max, Report.ListPaints, Report.BarPaints, Report.Outcome.c_str(), Report.Width, Report.Height,
+                Report.Mapped.c_str());
     std::fflush(stdout);
 }
 
@@ -121,11 +122,17 @@ TChildReport ParseReport(const std::string& Text, const std::string& Child)
             Report.BarPaints = std::atoi(At);
         else if (Name == "outcome")
             Report.Outcome = Value;
+        else if (Name == "width")
+            Report.Width = std::atoi(At);
+        else if (Name == "height")
+            Report.Height = std::atoi(At);
+        else if (Name == "mapped")
+            Report.Mapped = Value;
         else
             Die(Child + " reported a field it has no name for: \"" + Line + "\"");
         ++Fields;
     }
-    if (Fields != 11)
+    if (Fields != 14)
         Die(Child + " sent no whole report:\n" + Text);
     return Report;
 }

@@ -29,6 +29,9 @@ struct TChildReport {
     int ListPaints = 0;  // the list's paints while the handler ran
     int BarPaints = 0;   // the bar's paints while the handler ran
     std::string Outcome; // how a listing ended: "listed" or the error's message
+    int Width = 0;       // the main window's size
+    int Height = 0;
+    std::string Mapped; // the shared libraries the process maps, separated by spaces
 };
 // Prints the report and flushes it.
 void SendReport(const TChildReport& Report);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,6 +113,7 @@ double Budget(std::int32_t Count)
 int BenchList(const std::string& Dir, int Rounds)
 {
     bool Missed = false;
+    std::vector<double> Growth; // the median growth of the peak during each size's listing, bytes
     for (const std::int32_t Count : ListedCounts) {
         Starting("first listing of " + Entries(Count) + " entries, against the bare reads (" + std::to_string(Rounds) +
                  " rounds, " + PlatformName() + ")");
@@ -122,7 +124,7 @@ int BenchList(const std::string& Dir, int Rounds)
             NameBytes += double(ListedName(k).size());
         NameBytes /= Count;
 
-        std::vector<double> WallRatio, CpuRatio, OurWall, BareWall, PerRow, Peak, ListPaints, BarPaints;
+        std::vector<double> WallRatio, CpuRatio, OurWall, BareWall, Grown, PerRow, Peak, ListPaints, BarPaints;
         std::vector<double> AloneWall, AloneRatio, ThreadTax;
         for (int Round = 0; Round < Rounds; ++Round) {
             TChildReport Ours, Bare, Alone;
@@ -145,12 +147,14 @@ int BenchList(const std::string& Dir, int Rounds)
             CpuRatio.push_back(Ours.Cpu / Bare.Cpu);
             AloneRatio.push_back(Ours.Wall / Alone.Wall);
             ThreadTax.push_back(Bare.Wall / Alone.Wall);
-            PerRow.push_back(double(Ours.PeakAfter - Ours.PeakBefore) * 1024 / Count);
+            Grown.push_back(double(Ours.PeakAfter - Ours.PeakBefore) * 1024);
+            PerRow.push_back(Grown.back() / Count);
             Peak.push_back(double(Ours.PeakAfter));
             ListPaints.push_back(Ours.ListPaints);
             BarPaints.push_back(Ours.BarPaints);
         }
-        const double Wall = Median(WallRatio), Memory = Median(PerRow);
+        const double Wall = Median(WallRatio);
+        Growth.push_back(Median(Grown));
         Missed = Row("2", "first listing of " + Entries(Count) + " entries, rows painted: wall", Ms(Median(OurWall)),
                      "bare reads in the window " + Ms(Median(BareWall)), Ratio(Wall), Fmt("<= %.2fx", Budget(Count)),
                      Wall <= Budget(Count)) ||
@@ -162,10 +166,8 @@ int BenchList(const std::string& Dir, int Rounds)
                 Ms(Median(AloneWall)), Ratio(Median(ThreadTax)));
         InfoRow("2", "the same: the bar's paints while the handler ran", Fmt("%.0f", Median(BarPaints)),
                 Entries(Count) + " steps", "-");
-        Missed = Row("2", "the same: peak RSS of the child; growth per row", Mib(Median(Peak)), "-",
-                     Fmt("%.0f B/row", Memory) + Fmt(" (name %.0f B)", NameBytes), "<= 100 B + name",
-                     Memory <= 100 + NameBytes) ||
-                 Missed;
+        InfoRow("2", "the same: peak RSS of the child; its growth over the rows", Mib(Median(Peak)), "-",
+                Fmt("%.0f B/row", Median(PerRow)) + Fmt(" (name %.0f B)", NameBytes));
         Raw("2 " + Entries(Count) + " wall ratio per round", WallRatio, "%.3f");
         Raw("2 " + Entries(Count) + " listing wall ms", OurWall, "%.2f", 1e3);
         Raw("2 " + Entries(Count) + " bare reads in the window wall ms", BareWall, "%.2f", 1e3);
@@ -174,5 +176,19 @@ int BenchList(const std::string& Dir, int Rounds)
         Raw("2 " + Entries(Count) + " list paints while the handler ran", ListPaints, "%.0f");
         Raw("2 " + Entries(Count) + " bar paints while the handler ran", BarPaints, "%.0f");
     }
+    // Per row, what the rows added between the smallest and the largest listing cost: the window's
+    // fixed buffers grow as much at every size and so are no cost of a row.
+    const std::int32_t Fewest = ListedCounts[0], Most = ListedCounts[std::size(ListedCounts) - 1];
+    double AddedNames = 0;
+    for (std::int32_t k = Fewest; k < Most; ++k)
+        AddedNames += double(ListedName(k).size());
+    AddedNames /= Most - Fewest;
+    const double PerAddedRow = (Growth.back() - Growth.front()) / (Most - Fewest);
+    Missed =
+        Row("2",
+            "memory per row: the growth from " + Entries(Fewest) + " to " + Entries(Most) + " rows over the rows added",
+            Fmt("%.1f B/row", PerAddedRow), Fmt("name %.1f B", AddedNames), "-", "<= 64 B + name",
+            PerAddedRow <= 64 + AddedNames) ||
+        Missed;
     return Missed ? 1 : 0;
 }

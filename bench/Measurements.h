@@ -16,6 +16,7 @@ int ListOnce(int& Argc, char** Argv);
 // 3: a header that claims 33.5 million entries.
 int BenchClaims(const std::string& Dir, int Rounds);
 int ClaimChild(int& Argc, char** Argv);
-// 4: start-up to the main window shown.
+// 4: start-up to the main window painted, against an empty main window of the toolkit.
 int BenchStartup(const std::string& Program, int Rounds);
 int StartupChild(int& Argc, char** Argv);
+int EmptyWindowChild(int& Argc, char** Argv);

@@ -30,6 +30,8 @@ int main(int Argc, char** Argv)
     const std::string Mode = Argv[1];
     if (Mode == "startup-child")
         return StartupChild(Argc, Argv);
+    if (Mode == "empty-window-child" && (Argc == 4 || Argc == 5))
+        return EmptyWindowChild(Argc, Argv);
     if (Mode == "extract-child" && Argc == 5)
         return ExtractChild(Argc, Argv);
     if (Mode == "list-child" && Argc == 4)

@@ -110,6 +110,7 @@ measure xcb startup "$BUILD/ui/vostrel" "$ROUNDS"
 if [[ $WAYLAND == 1 ]]; then
     ((BIG)) && measure wayland extract "$DIR" "$EXTRACT_ROUNDS"
     measure wayland list "$DIR" "$ROUNDS"
+    measure wayland startup "$BUILD/ui/vostrel" "$ROUNDS"
 fi
 if [[ "${OFFSCREEN:-0}" == 1 ]]; then
     ((BIG)) && measure offscreen extract "$DIR" "$EXTRACT_ROUNDS"

@@ -55,7 +55,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps finds what the binary links; the plugins Qt loads at run time it cannot see:
 # the platform plugins (X11's, and Wayland's, so that a Wayland session runs the window natively
-# rather than through XWayland) and the SVG image and icon plugins that draw the icon and the glyphs.
+# rather than through XWayland). The icon and the glyphs are PNG drawn at build time, read without a plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 include(CPack)

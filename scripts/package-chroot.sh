@@ -40,20 +40,22 @@ mkdir -p "$root/tmp/home/mymod" "$root/tmp/fb"
 scripts/sample-pak.py "$root/tmp/home/mymod/pak0.pak"
 
 # Every library the binary and the plugins link is there, and with no display server installed at
-# all the window comes up on the offscreen platform with the SVG plugins loaded for the icon and
-# the glyphs.
+# all the window comes up on the offscreen platform, its icon and glyphs read without an icon
+# engine or image-format plugin.
 check_runs() {
-    for f in /usr/bin/vostrel $plugins/platforms/libqxcb.so $plugins/platforms/libqoffscreen.so \
-             $plugins/imageformats/libqsvg.so $plugins/iconengines/libqsvgicon.so; do
+    for f in /usr/bin/vostrel $plugins/platforms/libqxcb.so $plugins/platforms/libqoffscreen.so; do
         if in_root ldd "$f" | grep 'not found'; then echo "$f: unresolved" >&2; exit 1; fi
     done
-    echo "ldd: vostrel and the xcb, offscreen and SVG plugins resolve every library"
+    echo "ldd: vostrel and the xcb and offscreen plugins resolve every library"
     in_root env QT_QPA_PLATFORM=offscreen QT_DEBUG_PLUGINS=1 timeout 3 vostrel >"$out/offscreen-$1.log" 2>&1 ||
         [ $? -eq 124 ]
-    for plugin in platforms/libqoffscreen.so iconengines/libqsvgicon.so imageformats/libqsvg.so; do
-        grep -q "$plugin\" loaded library" "$out/offscreen-$1.log" || { echo "$plugin did not load" >&2; exit 1; }
-    done
-    echo "started offscreen for 3 s: platform, SVG icon and SVG image plugins loaded"
+    grep -q 'platforms/libqoffscreen.so" loaded library' "$out/offscreen-$1.log" ||
+        { echo "the offscreen platform did not load" >&2; exit 1; }
+    if grep -E '(iconengines|imageformats)/[^"]*" loaded library' "$out/offscreen-$1.log"; then
+        echo "an icon engine or image-format plugin loaded" >&2
+        exit 1
+    fi
+    echo "started offscreen for 3 s: the platform loaded, no icon engine or image-format plugin"
 }
 
 # Purged, the package leaves none of its files and no trace in dpkg; with what it pulled in

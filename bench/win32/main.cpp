@@ -4,7 +4,11 @@
 //   list PAK COUNT          the main window shown and settled, then the Open command's listing of
 //                           PAK through the handler runner: two times, when the handler has
 //                           returned with the last row present, and when the list has painted
-//   bare PAK COUNT          the same ReadFile calls with nothing else: the floor of the listing
+//   same-design PAK COUNT   the cheapest plain Win32 program that shows the same listing: the
+//                           same reads, rows into a visible list box held until one paint, the bar
+//                           once a display frame, the caption; the listing's reference, timed the
+//                           same two ways
+//   bare PAK COUNT          the same ReadFile calls with nothing else, for information
 //   extract PAK DEST        PAK listed in the window, then entry 1 copied to DEST with the bar moving
 //   copy PAK DEST           entry 1's bytes copied with ReadFile/WriteFile of 64 KiB
 // A child prints its times in milliseconds and exits 0, or says what went wrong and exits 1.
@@ -26,11 +30,13 @@ int main(int Argc, char** Argv)
         return List(Argc, Argv);
     if (Mode == "bare" && Argc == 4)
         return Bare(Argv);
+    if (Mode == "same-design" && Argc == 4)
+        return SameDesign(Argv);
     if (Mode == "extract" && Argc == 4)
         return Extract(Argc, Argv);
     if (Mode == "copy" && Argc == 4)
         return Copy(Argv);
-    std::fprintf(stderr, "usage: wine_bench generate DIR | list PAK COUNT | bare PAK COUNT | extract PAK DEST |"
-                         " copy PAK DEST\n");
+    std::fprintf(stderr, "usage: wine_bench generate DIR | list PAK COUNT | same-design PAK COUNT | bare PAK COUNT |"
+                         " extract PAK DEST | copy PAK DEST\n");
     return 2;
 }

@@ -48,6 +48,7 @@ public:
             LendTheToolkitARuntimeFolder();
             ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
             Toolkit_ = new QApplication(ToolkitArguments.Count, ToolkitArguments.Values);
+            QApplication::setStyle(NewPictureStyle());
             TakeTheRuntimeFolderBack();
         }
         KeepToolkitSettingsOffTheDisk();

@@ -37,11 +37,6 @@ std::string FileNameToBytes(const QString& Name)
     return QFile::encodeName(Name).toStdString();
 }
 
-QString ResourcePath(const std::string& Name)
-{
-    return QStringLiteral(":/") + QString::fromStdString(Name) + QStringLiteral(".svg");
-}
-
 void ReleaseCachedPixmaps()
 {
     QPixmapCache::clear();

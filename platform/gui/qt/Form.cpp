@@ -90,7 +90,7 @@ public:
     }
     void SetIcon(const std::string& Resource) override
     {
-        const QIcon Icon(ResourcePath(Resource));
+        const QIcon Icon = ResourceIcon(Resource);
         Window()->setWindowIcon(Icon);
         QApplication::setWindowIcon(Icon);
     }

@@ -28,7 +28,7 @@ void AddItems(const TMainMenu& Menu, const TMenuItem& Level, QMenu& Into, QMainW
                     RunHandler(Item->OnClick, Item);
             });
         }
-        const QIcon Glyph = Shown.Glyph.empty() ? QIcon() : QIcon(ResourcePath(Shown.Glyph));
+        const QIcon Glyph = Shown.Glyph.empty() ? QIcon() : ResourceIcon(Shown.Glyph);
         QAction* Action = Into.addAction(Glyph, Text);
         TNativeAccess::Item(*Item).Action = Action;
         QObject::connect(Action, &QAction::triggered, Action, [Item] { RunHandler(Item->OnClick, Item); });

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QIcon;
 class QMainWindow;
+class QStyle;
 
 // The widget of a control, which goes with its peer.
 class TWidgetHolder {
@@ -68,8 +70,10 @@ QString RowText(std::string_view Bytes);
 // A file name as the system's bytes, through the toolkit's file-name encoding, and back.
 QString FileNameFromBytes(std::string_view Name);
 std::string FileNameToBytes(const QString& Name);
-// Our resource name of a picture ("glyph-open") as the path of its drawing in the resources.
-QString ResourcePath(const std::string& Name);
+// Our resource name of a picture ("glyph-open") as an icon of every size drawn of it at build time.
+QIcon ResourceIcon(const std::string& Name);
+// The application's style, which reads the toolkit's own pictures as ResourceIcon reads ours.
+QStyle* NewPictureStyle();
 
 // Drops the pixmaps a window that has closed left in the toolkit's cache. Each dialog and box
 // draws icons of its own, and the cache would keep them long after the window is gone (up to

@@ -269,6 +269,8 @@ TEST_P(NoFile, IsRefusedAsNoFileForReadingAndForReplacing)
 {
     TScratchDir Dir;
     const std::string Path = GetParam().Make(Dir);
+    if (Path.empty())
+        GTEST_SKIP() << "no pseudo-terminal could be made here (posix_openpt, grantpt or unlockpt failed)";
     const int Before = OpenDescriptors();
     for (const auto& Open : {TStrictFile::OpenExisting, TStrictFile::Create, TStrictFile::OpenForReplacing}) {
         try {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,24 @@ int OpenDescriptors()
         ::closedir(Fds);
     }
     return Count - 1; // the one opendir holds
+}
+
+std::string MissingProgram(std::initializer_list<std::string> Programs)
+{
+    const char* Path = std::getenv("PATH");
+    const std::string Folders = Path ? Path : "/usr/bin:/bin";
+    for (const auto& Program : Programs) {
+        bool Found = Program.find('/') != std::string::npos && ::access(Program.c_str(), X_OK) == 0;
+        for (std::size_t Start = 0; !Found && Program.find('/') == std::string::npos && Start <= Folders.size();) {
+            const std::size_t End = std::min(Folders.find(':', Start), Folders.size());
+            const std::string Folder = End > Start ? Folders.substr(Start, End - Start) : ".";
+            Found = ::access((Folder + "/" + Program).c_str(), X_OK) == 0;
+            Start = End + 1;
+        }
+        if (!Found)
+            return Program;
+    }
+    return {};
 }
 
 namespace {

@@ -16,6 +16,8 @@ program=$(realpath "$1")
 ending=$2
 session=${3:+$(realpath "$3")}
 . "$(dirname "${BASH_SOURCE[0]}")/../wayland/session-or-skip.sh"
+needs dbus-run-session
+if [ -n "$session" ]; then needs swaymsg jq wtype; else needs Xvfb openbox xprop xdotool; fi
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
   # A checkout or a build under /tmp stays in sight: the folders of /tmp that hold this script

@@ -4,7 +4,7 @@
 # build/package/vostrel-<version>/ first, so the build leaves the checkout as it was. The suite
 # is left out (DEB_BUILD_OPTIONS=nocheck) unless DEB_BUILD_OPTIONS is set. The same sources give
 # the same bytes wherever they are built: the time is debian/changelog's, the build folder is
-# mapped away by Debian's flags.
+# mapped away by Debian's flags. dpkg-buildpackage's output goes to build/package/build.log.
 # With --source it builds the source package instead: the upstream tarball of HEAD (without
 # debian/) and the .dsc beside it.
 # Usage: scripts/package.sh [--source]
@@ -21,12 +21,14 @@ if [ "${1:-}" = --source ]; then
         xz -9 >"$out/vostrel_$upstream.orig.tar.xz"
     tar -xf "$out/vostrel_$upstream.orig.tar.xz" -C "$out"
     git archive --format=tar HEAD debian | tar -x -C "$out/vostrel-$upstream"
-    (cd "$out/vostrel-$upstream" && dpkg-buildpackage -us -uc -S)
+    (cd "$out/vostrel-$upstream" && dpkg-buildpackage -us -uc -S) >"$out/build.log" 2>&1 ||
+        { tail -n 40 "$out/build.log" >&2; exit 1; }
 else
     git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
         [ -e "$file" ] && cp --parents -P -t "$out/vostrel-$upstream" "$file"
     done
     if [ -z "${DEB_BUILD_OPTIONS+set}" ]; then export DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck; fi
-    (cd "$out/vostrel-$upstream" && dpkg-buildpackage -us -uc -b)
+    (cd "$out/vostrel-$upstream" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 ||
+        { tail -n 40 "$out/build.log" >&2; exit 1; }
 fi
 ls "$out"/vostrel_*

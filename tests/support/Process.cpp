@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 int OpenDescriptors()
@@ -27,21 +27,27 @@ int OpenDescriptors()
     return Count - 1; // the one opendir holds
 }
 
+namespace {
+
+bool IsInstalled(const std::string& Program)
+{
+    if (Program.find('/') != std::string::npos)
+        return ::access(Program.c_str(), X_OK) == 0;
+    const char* Path = std::getenv("PATH");
+    std::istringstream Folders(Path ? Path : "/usr/bin:/bin");
+    for (std::string Folder; std::getline(Folders, Folder, ':');)
+        if (::access(((Folder.empty() ? "." : Folder) + "/" + Program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string MissingProgram(std::initializer_list<std::string> Programs)
 {
-    const char* Path = std::getenv("PATH");
-    const std::string Folders = Path ? Path : "/usr/bin:/bin";
-    for (const auto& Program : Programs) {
-        bool Found = Program.find('/') != std::string::npos && ::access(Program.c_str(), X_OK) == 0;
-        for (std::size_t Start = 0; !Found && Program.find('/') == std::string::npos && Start <= Folders.size();) {
-            const std::size_t End = std::min(Folders.find(':', Start), Folders.size());
-            const std::string Folder = End > Start ? Folders.substr(Start, End - Start) : ".";
-            Found = ::access((Folder + "/" + Program).c_str(), X_OK) == 0;
-            Start = End + 1;
-        }
-        if (!Found)
+    for (const auto& Program : Programs)
+        if (!IsInstalled(Program))
             return Program;
-    }
     return {};
 }
 

@@ -72,26 +72,21 @@ output HEADLESS-1 resolution 1280x800 position 0 0 scale 1
 focus_follows_mouse no
 EOF
 
-# sway 1.7 now and then crashes as it starts on a loaded machine: it is started again then.
+# The pixman renderer: a machine with no GPU has no render node for the default one.
+setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$dir/run" XDG_RUNTIME_DIR="$dir/run" \
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$dir/config" </dev/null >"$dir/sway.log" 2>&1 &
+echo $! >"$dir/pid"
+pid=$!
+
 socket= ipc=
-for _ in 1 2 3; do
-  # The pixman renderer: a machine with no GPU has no render node for the default one.
-  setsid "${as_user[@]}" env -i PATH="$PATH" HOME="$dir/run" XDG_RUNTIME_DIR="$dir/run" \
-    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    sway -c "$dir/config" </dev/null >"$dir/sway.log" 2>&1 &
-  echo $! >"$dir/pid"
-  pid=$!
-  for _ in $(seq 100); do
-    running "$pid" || break
-    socket=$(find "$dir/run" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
-    ipc=$(find "$dir/run" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
-    [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_outputs >/dev/null 2>&1 && break
-    socket= ipc=
-    sleep 0.1
-  done
-  [ -n "$socket" ] && break
-  running "$pid" && break
-  find "$dir/run" -maxdepth 1 -type s -delete
+for _ in $(seq 100); do
+  running "$pid" || break
+  socket=$(find "$dir/run" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+  ipc=$(find "$dir/run" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
+  [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_outputs >/dev/null 2>&1 && break
+  socket= ipc=
+  sleep 0.1
 done
 if [ -z "$socket" ]; then
   stop

@@ -55,10 +55,13 @@ mkdir "$work/home" "$work/tmp" "$work/wm-home" "$work/ctl"
 ctl=$work/ctl
 
 if [ -n "$session" ]; then
-  # The compositor's going is an ending of this run alone: it gets a sway of its own, beside the
-  # shared one (outside /tmp, which may be this run's own).
+  # The compositor's going is an ending of this run alone: it gets a sway of its own, in the run's
+  # own folder, which the look for leftovers passes over. Not beside the shared one: in a deep
+  # build folder, the path of its socket would be longer than a socket's name may be.
   if [ "$ending" = display ]; then
-    own_session=$session.display.$$
+    own_session=$ctl/sway
+    # sway runs as another user when this is root, and must reach its folder.
+    [ "$(id -u)" -ne 0 ] || chmod 711 "$work" "$ctl"
     bash "$(dirname "$0")/../wayland/sway-session.sh" start "$own_session" >/dev/null
     [ -e "$own_session/unavailable" ] && { echo "FAIL: a second sway did not start: $(cat "$own_session/unavailable")" >&2; exit 1; }
     session=$own_session

@@ -43,8 +43,9 @@ folder it was in, in the registry, as it does for every program. It runs on
                              pick the file to write it to
   F1                         a short help
 
-Copyright $copyright. Vostrel is free software under the Expat licence
-(often called the MIT licence): LICENSE.txt, beside this file, has its text.
+Copyright $copyright.
+Vostrel is free software under the Expat licence (often called the MIT
+licence): LICENSE.txt, beside this file, has its text.
 TEXT
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 

@@ -9,7 +9,10 @@ scripts/setup.sh lintian desktop-file-utils appstream man-db python3
 scripts/package.sh >/dev/null
 deb=$(echo build/package/vostrel_*.deb)
 echo "== $deb"
-dpkg-deb --field "$deb" Depends
+dpkg-deb --field "$deb" Depends Recommends
+# The Wayland platform is a recommendation: an X11-only machine needs none of its libraries.
+! dpkg-deb --field "$deb" Depends | grep -qw qt6-wayland || { echo "qt6-wayland is a dependency" >&2; exit 1; }
+dpkg-deb --field "$deb" Recommends | grep -qw qt6-wayland || { echo "qt6-wayland is not recommended" >&2; exit 1; }
 
 echo "== lintian"
 rc=0
@@ -35,13 +38,17 @@ echo "PIE, RELRO, BIND_NOW, fortified functions, stack protector"
 
 echo "== one version everywhere"
 version=$(dpkg-deb --field "$deb" Version)
+zcat "$root/usr/share/doc/vostrel/changelog.Debian.gz" >"$root/changelog.Debian"
+[ "$(dpkg-parsechangelog -l "$root/changelog.Debian" -S Version)" = "$version" ] ||
+    { echo "changelog.Debian.gz does not start with $version" >&2; exit 1; }
+version=${version%-*}
 zcat "$root/usr/share/doc/vostrel/changelog.gz" >"$root/changelog"
 for place in "changelog $(dpkg-parsechangelog -l "$root/changelog" -S Version)" \
              "manual-page $(zcat "$root/usr/share/man/man1/vostrel.1.gz" | sed -n 's/^\.TH .*"vostrel \([^"]*\)".*/\1/p')" \
              "metainfo $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/vostrel.metainfo.xml" | head -1)"; do
     [ "${place#* }" = "$version" ] || { echo "the ${place% *} says ${place#* }, the package is $version" >&2; exit 1; }
 done
-echo "package, changelog, manual page and metainfo: $version"
+echo "package (Debian revision aside), changelog, manual page and metainfo: $version"
 
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/vostrel.desktop"

@@ -56,11 +56,14 @@ done
 ! i686-w64-mingw32-objdump -p "$exe" | grep -qwE 'GetDpiForWindow|AdjustWindowRectExForDpi|GetSystemMetricsForDpi' ||
   fail "vostrel.exe imports a call Windows 7 does not have"
 ! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"
-unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt ' ||
+unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt LICENSE.txt ' ||
   fail "the zip holds: $(unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ')"
 # Unpacked, the entries have ordinary modes: the program executable, the text readable by all.
-modes=$(unzip -Z "$one/vostrel-$version-win32.zip" | awk '$NF == "vostrel.exe" || $NF == "README.txt" { print $1, $NF }' | tr '\n' ' ')
-[ "$modes" = "-rwxr-xr-x vostrel.exe -rw-r--r-- README.txt " ] || fail "the zip's entries have the modes: $modes"
+modes=$(unzip -Z "$one/vostrel-$version-win32.zip" | awk '$NF ~ /^(vostrel.exe|README.txt|LICENSE.txt)$/ { print $1, $NF }' | tr '\n' ' ')
+[ "$modes" = "-rwxr-xr-x vostrel.exe -rw-r--r-- README.txt -rw-r--r-- LICENSE.txt " ] || fail "the zip's entries have the modes: $modes"
+# The licence travels with the program, and the README names it.
+[ "$(unzip -p "$one/vostrel-$version-win32.zip" LICENSE.txt | tr -d '\r')" = "$(cat LICENSE)" ] || fail "LICENSE.txt is not LICENSE"
+unzip -p "$one/vostrel-$version-win32.zip" README.txt | grep -q 'Expat licence' || fail "README.txt names no licence"
 
 # The unpacked program alone, with the test build's list reader beside it for the keyed run.
 cmake --preset win32 >/dev/null

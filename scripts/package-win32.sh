@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows release package, build/win32-package/vostrel-<version>-win32.zip: the
-# stripped vostrel.exe (with its version resource and manifest) and README.txt. The same sources
+# stripped vostrel.exe (with its version resource and manifest), README.txt and the licence,
+# LICENSE.txt. The same sources
 # give the same bytes wherever they are built: no time stamps (the PE header's is left out, the
 # zip's entries carry SOURCE_DATE_EPOCH, by default the last commit's time), no build paths.
 # Usage: scripts/package-win32.sh
@@ -21,7 +22,6 @@ stage=$build/stage
 rm -rf "$stage"
 mkdir -p "$stage"
 i686-w64-mingw32-strip --strip-all -o "$stage/vostrel.exe" "$build/ui/vostrel.exe"
-licence=$(sed -n '/^Files: \*/,/^$/p' doc/copyright | sed -n 's/^License: //p' | head -1)
 copyright=$(sed -n '/^Files: \*/,/^$/p' doc/copyright | sed -n 's/^Copyright: //p' | head -1)
 # Windows' own line ends, so that Notepad of any age shows the lines.
 sed 's/$/\r/' >"$stage/README.txt" <<TEXT
@@ -43,9 +43,11 @@ folder it was in, in the registry, as it does for every program. It runs on
                              pick the file to write it to
   F1                         a short help
 
-Copyright $copyright. Licence: $licence (no rights beyond those the
-law itself gives are granted yet).
+Copyright $copyright.
+Vostrel is free software under the Expat licence (often called the MIT
+licence): LICENSE.txt, beside this file, has its text.
 TEXT
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 
 zip=$build/vostrel-$version-win32.zip
 python3 - "$zip" "$stage" <<'PY'
@@ -54,7 +56,7 @@ out, stage = sys.argv[1], sys.argv[2]
 # The zip format keeps local time to two seconds; the epoch is given as UTC.
 stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
 with zipfile.ZipFile(out + ".part", "w") as archive:
-    for name in ("vostrel.exe", "README.txt"):
+    for name in ("vostrel.exe", "README.txt", "LICENSE.txt"):
         entry = zipfile.ZipInfo(name, date_time=stamp)
         entry.compress_type = zipfile.ZIP_DEFLATED
         # Unix modes, which unzip applies; Windows looks only at the low byte (no attributes set).

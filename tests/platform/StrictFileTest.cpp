@@ -207,6 +207,9 @@ struct TTerminal {
     std::string Path = Master >= 0 && ::grantpt(Master) == 0 && ::unlockpt(Master) == 0 ? ::ptsname(Master) : "";
     TTerminal()
     {
+        // A chroot without a /dev/pts of its own is given a terminal it cannot reach by its name.
+        if (!Path.empty() && ::access(Path.c_str(), F_OK) != 0)
+            Path.clear();
         termios Raw{};
         if (!Path.empty() && ::tcgetattr(Master, &Raw) == 0) {
             ::cfmakeraw(&Raw);
@@ -269,6 +272,9 @@ TEST_P(NoFile, IsRefusedAsNoFileForReadingAndForReplacing)
 {
     TScratchDir Dir;
     const std::string Path = GetParam().Make(Dir);
+    if (Path.empty())
+        GTEST_SKIP()
+            << "no pseudo-terminal can be made and reached by its name here (no /dev/pts of the system's own?)";
     const int Before = OpenDescriptors();
     for (const auto& Open : {TStrictFile::OpenExisting, TStrictFile::Create, TStrictFile::OpenForReplacing}) {
         try {

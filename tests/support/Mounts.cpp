@@ -1,4 +1,5 @@
 #include "Mounts.h"
+#include "Process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -72,6 +73,8 @@ TMountResult TMounts::Serve(const std::vector<std::string>& Command, const std::
         return Failed("no usable FUSE device /dev/fuse", EPERM);
     if (::geteuid() != 0)
         return Failed("FUSE servers for the tests are mounted as root", EPERM);
+    if (const std::string Missing = MissingProgram({Command[0]}); !Missing.empty())
+        return {.MachineCannot = true, .Why = "the FUSE server " + Missing + " is not installed"};
     const pid_t Server = ::fork();
     if (Server < 0)
         return Failed("fork", errno);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 int OpenDescriptors()
@@ -24,6 +25,30 @@ int OpenDescriptors()
         ::closedir(Fds);
     }
     return Count - 1; // the one opendir holds
+}
+
+namespace {
+
+bool IsInstalled(const std::string& Program)
+{
+    if (Program.find('/') != std::string::npos)
+        return ::access(Program.c_str(), X_OK) == 0;
+    const char* Path = std::getenv("PATH");
+    std::istringstream Folders(Path ? Path : "/usr/bin:/bin");
+    for (std::string Folder; std::getline(Folders, Folder, ':');)
+        if (::access(((Folder.empty() ? "." : Folder) + "/" + Program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string MissingProgram(std::initializer_list<std::string> Programs)
+{
+    for (const auto& Program : Programs)
+        if (!IsInstalled(Program))
+            return Program;
+    return {};
 }
 
 namespace {

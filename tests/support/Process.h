@@ -2,6 +2,8 @@
 // What this process holds and which system calls it made, and child processes to run a test's
 // body in: unprivileged, or under a limit on memory or file size. POSIX only.
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 // The number of descriptors this process has open.
 int OpenDescriptors();
@@ -13,6 +15,10 @@ struct TCallCount {
 TCallCount CallsSoFar();
 // The calls made since Before was taken, not counting the taking.
 TCallCount CallsSince(const TCallCount& Before);
+
+// The first of Programs that is neither a path to an executable nor found on PATH; empty when
+// every one is there. A test that needs an outside program skips with it.
+std::string MissingProgram(std::initializer_list<std::string> Programs);
 
 // Runs Body in a child process and returns what it returns, or -1 when it did not exit normally.
 int RunInChildProcess(const std::function<int()>& Body);

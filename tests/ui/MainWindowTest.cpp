@@ -1,4 +1,5 @@
 #include "BoxBeingClosed.h"
+#include "Process.h"
 #include "TextRules.h"
 #include "Window.h"
 
@@ -213,6 +214,8 @@ TEST(WindowPlace, LeftAndTopPlaceTheOuterFrame)
         Form1 = nullptr;
         return;
     }
+    if (const std::string Missing = MissingProgram({"xvfb-run", "Xvfb", "xauth", "openbox"}); !Missing.empty())
+        GTEST_SKIP() << Missing << " is not installed: the window runs on a virtual X display under openbox";
     TScratchDir Dir;
     const std::string Script = Dir / "under-openbox.sh";
     WriteFile(Script, "#!/bin/sh\n"

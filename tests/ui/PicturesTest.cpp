@@ -36,8 +36,8 @@ std::set<std::string> MappedPaths()
 
 bool IsPictureLoader(const std::string& Path)
 {
-    for (const char* Part : {"libQt6Svg", "/iconengines/", "/imageformats/"})
-        if (Path.find(Part) != std::string::npos)
+    for (const char* Piece : {"libQt6Svg", "/iconengines/", "/imageformats/"})
+        if (Path.find(Piece) != std::string::npos)
             return true;
     return false;
 }

@@ -11,6 +11,7 @@ program=$(realpath "$1")
 scale=$2
 session=${3:+$(realpath "$3")}
 . "$(dirname "${BASH_SOURCE[0]}")/../wayland/session-or-skip.sh"
+if [ -n "$session" ]; then needs swaymsg jq wtype; else needs Xvfb openbox xprop xwininfo xdotool; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dialogs-fit.XXXXXX")
 app_pid= xvfb_pid= wm_pid=

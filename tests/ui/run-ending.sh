@@ -16,6 +16,8 @@ program=$(realpath "$1")
 ending=$2
 session=${3:+$(realpath "$3")}
 . "$(dirname "${BASH_SOURCE[0]}")/../wayland/session-or-skip.sh"
+needs dbus-run-session
+if [ -n "$session" ]; then needs swaymsg jq wtype; else needs Xvfb openbox xprop xdotool; fi
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${VOSTREL_OWN_TMP:-}" ] && unshare --mount true 2>/dev/null; then
   # A checkout or a build under /tmp stays in sight: the folders of /tmp that hold this script
@@ -53,10 +55,13 @@ mkdir "$work/home" "$work/tmp" "$work/wm-home" "$work/ctl"
 ctl=$work/ctl
 
 if [ -n "$session" ]; then
-  # The compositor's going is an ending of this run alone: it gets a sway of its own, beside the
-  # shared one (outside /tmp, which may be this run's own).
+  # The compositor's going is an ending of this run alone: it gets a sway of its own, in the run's
+  # own folder, which the look for leftovers passes over. Not beside the shared one: in a deep
+  # build folder, the path of its socket would be longer than a socket's name may be.
   if [ "$ending" = display ]; then
-    own_session=$session.display.$$
+    own_session=$ctl/sway
+    # sway runs as another user when this is root, and must reach its folder.
+    [ "$(id -u)" -ne 0 ] || chmod 711 "$work" "$ctl"
     bash "$(dirname "$0")/../wayland/sway-session.sh" start "$own_session" >/dev/null
     [ -e "$own_session/unavailable" ] && { echo "FAIL: a second sway did not start: $(cat "$own_session/unavailable")" >&2; exit 1; }
     session=$own_session

@@ -10,7 +10,7 @@ set -euo pipefail
 program=$(realpath "$1")
 session=$(realpath "$2")
 . "$(dirname "${BASH_SOURCE[0]}")/session-or-skip.sh"
-command -v wtype >/dev/null || { echo "skipped: wtype is not installed"; exit 77; }
+needs wtype swaymsg jq
 # shellcheck source=/dev/null
 . "$session/env"
 

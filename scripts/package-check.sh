@@ -36,6 +36,10 @@ grep -q '__[a-z]*_chk@' <<<"$symbols" || { echo "no fortified function" >&2; exi
 grep -q '__stack_chk_fail@' <<<"$symbols" || { echo "no stack protector" >&2; exit 1; }
 echo "PIE, RELRO, BIND_NOW, fortified functions, stack protector"
 
+echo "== one copyright file"
+# debian/ must carry its own; cmake --install ships doc/'s. They are one text.
+cmp doc/copyright debian/copyright || { echo "doc/copyright and debian/copyright differ" >&2; exit 1; }
+
 echo "== one version everywhere"
 version=$(dpkg-deb --field "$deb" Version)
 zcat "$root/usr/share/doc/vostrel/changelog.Debian.gz" >"$root/changelog.Debian"

@@ -30,14 +30,18 @@ done
 
 exe=$one/stage/vostrel.exe
 file -b "$exe" | grep -q '^PE32 executable (GUI) Intel 80386' || fail "not a 32-bit GUI program: $(file -b "$exe")"
-imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+# Each tool's whole output is read first: with pipefail, a `grep -q` that ends a pipe early would
+# fail the check by the writer's broken pipe.
+headers=$(i686-w64-mingw32-objdump -p "$exe") sections=$(i686-w64-mingw32-objdump -h "$exe")
+ascii=$(strings "$exe") wide=$(strings -n 3 -el "$exe")
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 ! grep -vqE '^(kernel32|user32|gdi32|comctl32|comdlg32|uxtheme|msvcrt|advapi32|shell32)\.dll$' <<<"$imports" ||
   fail "vostrel.exe imports more than the system's DLLs:" $imports
-! i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' || fail "debug sections are left in vostrel.exe"
+! grep -q '\.debug' <<<"$sections" || fail "debug sections are left in vostrel.exe"
 for text in ProductName Vostrel FileDescription ProductVersion "$version"; do
-  strings -n 3 -el "$exe" | grep -qx -- "$text" || fail "the version resource has no \"$text\""
+  grep -qx -- "$text" <<<"$wide" || fail "the version resource has no \"$text\""
 done
-strings "$exe" | grep -q 'requestedExecutionLevel level="asInvoker"' || fail "no manifest asking to run as invoker"
+grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$ascii" || fail "no manifest asking to run as invoker"
 # The window follows each monitor's scale (per monitor v2, then per monitor, then the system's),
 # on every Windows from 7 on, with long paths.
 for entry in \
@@ -49,13 +53,13 @@ for entry in \
   '<supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/>' \
   '<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>' \
   '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
-  strings "$exe" | grep -qF -- "$entry" || fail "the manifest has no $entry"
+  grep -qF -- "$entry" <<<"$ascii" || fail "the manifest has no $entry"
 done
 # The calls of the later systems are looked up as it runs; imported, they would stop its start on
 # Windows 7.
-! i686-w64-mingw32-objdump -p "$exe" | grep -qwE 'GetDpiForWindow|AdjustWindowRectExForDpi|GetSystemMetricsForDpi' ||
+! grep -qwE 'GetDpiForWindow|AdjustWindowRectExForDpi|GetSystemMetricsForDpi' <<<"$headers" ||
   fail "vostrel.exe imports a call Windows 7 does not have"
-! strings "$exe" | grep -qF -e "$work" -e "$root" || fail "vostrel.exe holds a build path"
+! grep -qF -e "$work" -e "$root" <<<"$ascii" || fail "vostrel.exe holds a build path"
 unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ' | grep -qx 'vostrel.exe README.txt LICENSE.txt ' ||
   fail "the zip holds: $(unzip -Z1 "$one/vostrel-$version-win32.zip" | tr '\n' ' ')"
 # Unpacked, the entries have ordinary modes: the program executable, the text readable by all.

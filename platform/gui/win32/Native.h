@@ -117,8 +117,6 @@ TState* Attached(HWND Window, UINT Message, LPARAM LParam)
 // The window's text and back, in UTF-8 as the program's paths are: a caption may show one.
 std::string WindowText(HWND Window);
 void SetWindowTextUtf8(HWND Window, const std::string& Text);
-// A control's text that the system would read "&" in as an access key, each "&" doubled so that
-// it is shown as it stands and takes no key; and back.
 // A row's bytes as the list shows them, one code page 1254 character per byte (into Row, whose
 // room is reused), and back.
 void FromRowBytes(std::string_view Bytes, std::wstring& Row);

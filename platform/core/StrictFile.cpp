@@ -45,13 +45,6 @@ TStrictFile TStrictFile::OpenForReplacing(const std::string& Path)
     return TStrictFile(OpenOnlyAFile(Path, SystemFile::OpenForReplacing));
 }
 
-TStrictFile TStrictFile::Create(const std::string& Path)
-{
-    TStrictFile File = OpenForReplacing(Path);
-    File.Truncate();
-    return File;
-}
-
 TStrictFile::TStrictFile(TStrictFile&& Other) noexcept = default;
 TStrictFile& TStrictFile::operator=(TStrictFile&& Other) noexcept = default;
 TStrictFile::~TStrictFile() = default;

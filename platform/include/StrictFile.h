@@ -17,8 +17,6 @@ public:
     // Opens the file for reading and writing, creating it with the system's usual permissions
     // when it is missing, and cuts nothing yet: see Truncate. Refused like OpenExisting.
     static TStrictFile OpenForReplacing(const std::string& Path);
-    // OpenForReplacing, then Truncate.
-    static TStrictFile Create(const std::string& Path);
 
     TStrictFile(TStrictFile&& Other) noexcept;
     TStrictFile& operator=(TStrictFile&& Other) noexcept;

@@ -84,7 +84,7 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 
 void EndForWantOfADisplay(const char* Program)
 {
-    const char* Name = Program && *Program ? Program : "vostrel";
+    const char* Name = Program && *Program ? Program : FallbackProgramName;
     std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n", Name, Name);
     std::exit(1);
 }

@@ -126,6 +126,8 @@ struct TFilterEntry {
 // "Text|pattern;pattern|..." form, and the entry it starts on, counted from 1 and always one of
 // the entries (1 when there are none).
 struct TDialogSettings {
+    // The form the dialog belongs to and opens over, or null for none.
+    TForm* Owner = nullptr;
     std::string InitialDir;
     std::string FileName;
     std::vector<TFilterEntry> Filters;
@@ -180,14 +182,20 @@ void ShowMessageDialog(const std::string& Title, const std::string& Text);
 
 // What the core gives the backends.
 
+// The program's name where the system passed none.
+constexpr const char* FallbackProgramName = "vostrel";
 // Says in one line on standard error that the program needs a display and how to run it
 // without one, and ends the process with status 1.
 [[noreturn]] void EndForWantOfADisplay(const char* Program);
 // Runs a handler of the program from a toolkit event, through the application's error box.
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // A form was shown, or its window was given the keyboard focus itself: the core hands the focus
-// on to the form's active control.
+// on to the control that had it when the form last lost the activation, else to the form's
+// active control. A backend whose toolkit leaves the focus on the window itself when it is
+// activated again calls FormDeactivated as the window loses the activation, and this as it gets
+// the focus; one whose toolkit gives the focus back to the control calls neither.
 void FormGotFocus(TForm& Form);
+void FormDeactivated(TForm& Form);
 // A form's window was closed (by its close button, Alt+F4 or Close): the main form's close
 // ends the program, whatever other boxes are open.
 void FormClosed(TForm& Form);

@@ -162,12 +162,23 @@ std::vector<TFilterEntry> FilterEntries(std::string_view Filter)
     return Entries;
 }
 
+// The dialog opens over the active form; while none is (a completion list of the dialog's own may
+// still count as the active window), over the main form when it is shown.
+TForm* DialogOwner()
+{
+    if (TForm* Active = TFocusKept::ActiveForm())
+        return Active;
+    if (Application && Application->MainForm() && Application->MainForm()->Visible())
+        return Application->MainForm();
+    return nullptr;
+}
+
 } // namespace
 
 // The name and the filter entry change only when the user accepts.
 bool TOpenDialog::Execute()
 {
-    TDialogSettings Settings{InitialDir, FileName, FilterEntries(Filter), FilterIndex};
+    TDialogSettings Settings{DialogOwner(), InitialDir, FileName, FilterEntries(Filter), FilterIndex};
     const int Entries = static_cast<int>(Settings.Filters.size());
     // As the system's own dialog does, an index outside the entries starts on the first.
     Settings.FilterIndex = FilterIndex >= 1 && FilterIndex <= Entries ? FilterIndex : 1;

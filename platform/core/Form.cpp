@@ -107,12 +107,6 @@ void TForm::Show()
     FormGotFocus(*this);
 }
 
-void FormGotFocus(TForm& Form)
-{
-    if (TControl* Active = Form.ActiveControl())
-        Active->SetFocus();
-}
-
 void TForm::Close()
 {
     FormPeer().Close();

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,7 +20,6 @@ struct TToolkitArguments {
     char* Values[2] = {nullptr, nullptr};
 };
 TToolkitArguments ToolkitArguments;
-char DefaultName[] = "vostrel";
 
 bool DisplayAvailable()
 {
@@ -47,7 +46,8 @@ public:
             // memory. A user's own choice stands.
             ::setenv("QT_XCB_NO_MITSHM", "1", 0);
             LendTheToolkitARuntimeFolder();
-            ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
+            static std::string Fallback = FallbackProgramName;
+            ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : Fallback.data();
             Toolkit_ = new QApplication(ToolkitArguments.Count, ToolkitArguments.Values);
             TakeTheRuntimeFolderBack();
         }

@@ -196,7 +196,7 @@ public:
     std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
     {
         const TReleaseCachedPixmapsAfterwards Release;
-        QFileDialog& Dialog = Shown();
+        QFileDialog& Dialog = Shown(Settings.Owner ? TNativeAccess::Widget(*Settings.Owner) : nullptr);
 
         QStringList Filters;
         for (const auto& Entry : Settings.Filters)
@@ -231,13 +231,8 @@ public:
     }
 
 private:
-    QFileDialog& Shown()
+    QFileDialog& Shown(QWidget* Parent)
     {
-        QWidget* Parent = QApplication::activeWindow();
-        // A completion list the dialog showed may still count as the active window: the dialog then
-        // stays over the window it last opened over.
-        if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
-            Parent = Kept_ ? Kept_->parentWidget() : nullptr;
         if (Kept_ && Kept_->parentWidget() != Parent)
             // Moved to the window it now opens over, as one made for it would be.
             Kept_->setParent(Parent, Kept_->windowFlags());

@@ -68,7 +68,6 @@ private:
     UINT Dpi_ = Win32::LayoutDpi;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
-    HWND LastFocus_ = nullptr;
     std::wstring FontName_ = Utf8ToWide(DefaultFontName);
     int FontHeight_ = DefaultFontHeight;
     HFONT Font_ = nullptr;
@@ -114,18 +113,12 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(WParam) == WA_INACTIVE) {
-            HWND Focus = GetFocus();
-            if (Focus && IsChild(Window_, Focus))
-                LastFocus_ = Focus;
-        }
+        // The system gives an activated window the focus itself, not the control that had it.
+        if (LOWORD(WParam) == WA_INACTIVE)
+            FormDeactivated(Form());
         break;
     case WM_SETFOCUS:
-        // The form hands the focus on to the control that had it, or to its active control.
-        if (LastFocus_ && IsWindow(LastFocus_) && IsChild(Window_, LastFocus_))
-            ::SetFocus(LastFocus_);
-        else
-            FormGotFocus(Form());
+        FormGotFocus(Form());
         return 0;
     case WM_CLOSE:
         ShowWindow(Window_, SW_HIDE);

@@ -133,9 +133,9 @@ bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item, UINT Dpi);
 bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item, UINT Dpi);
 // The menu measures its glyphs again the next time it opens (after the DPI changed).
 void RemeasureMenu(HMENU Bar);
-// A box that disables every window of the program while it is open (MB_TASKMODAL), after which
-// the window that was active is active again, with the focus where it was: nothing else would
-// activate it, as it is still disabled when the box goes.
+// A box that disables every window of the program while it is open (MB_TASKMODAL). It gives
+// neither the activation nor the focus back when it goes (the windows are still disabled then):
+// the core does, around every box it asks for.
 int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Style);
 // The accelerators of the form's menu (the items' shortcuts), for the message loop.
 HACCEL Accelerators();

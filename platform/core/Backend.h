@@ -25,7 +25,8 @@ class TMenuItem;
 class TOpenDialog;
 class TProgressBar;
 
-// The font every control is drawn with until its form sets one.
+// The font a form and its controls are drawn with until the form sets another, in pixels at
+// 96 DPI. Where the system lacks it, its font matching picks the nearest sans-serif.
 constexpr const char* DefaultFontName = "Tahoma";
 constexpr int DefaultFontHeight = 11;
 
@@ -66,8 +67,9 @@ public:
     virtual void SetBorderStyle(TFormBorderStyle Style) = 0;
     virtual void SetBorderIcons(TBorderIcons Icons) = 0;
     virtual void SetColor(TColor Color) = 0;
-    // The height in pixels; each time either changes. A part not set yet (an empty Name, a
-    // Height of 0) stays as the toolkit has it.
+    // Draws the form and every control in it with the font Name, Height pixels high: called as
+    // the form is made (with DefaultFontName and DefaultFontHeight) and each time either part
+    // changes. Name is never empty and Height always above 0.
     virtual void SetFont(const std::string& Name, int Height) = 0;
     // By our own resource name ("vostrel"); the backend finds it among its resources.
     virtual void SetIcon(const std::string& Resource) = 0;
@@ -77,6 +79,9 @@ public:
 
 class TGroupBoxPeer : public TControlPeer {
 public:
+    // Shows the caption on the frame. It comes in the notation Windows and Qt read access keys in,
+    // with every "&" of the caption doubled, so drawn by that notation it shows each character as
+    // written and marks no key; a toolkit with another notation owes the same sight.
     virtual void SetCaption(const std::string& Caption) = 0;
 };
 

@@ -28,7 +28,8 @@ TGroupBox::~TGroupBox()
 void TGroupBox::SetCaption(const std::string& Caption)
 {
     Caption_ = Caption;
-    static_cast<TGroupBoxPeer&>(Peer()).SetCaption(Caption);
+    // A folder's "&" is part of its path, not an access key.
+    static_cast<TGroupBoxPeer&>(Peer()).SetCaption(DrawnAsWritten(Caption));
 }
 
 TListBox::TListBox(TComponent* Owner) : TControl(Owner)

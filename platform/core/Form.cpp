@@ -67,6 +67,9 @@ TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     SetPeer(NewFormPeer(*this));
     Forms.push_back(this);
+    FontName_ = DefaultFontName;
+    FontHeight_ = DefaultFontHeight;
+    FormPeer().SetFont(FontName_, FontHeight_);
 }
 
 const std::vector<TForm*>& AllForms()
@@ -132,14 +135,19 @@ void TForm::SetColor(TColor Color)
     FormPeer().SetColor(Color);
 }
 
+// A part not given (an empty name, a height not above 0) stays as it was.
 void TForm::SetFontName(const std::string& Name)
 {
+    if (Name.empty())
+        return;
     FontName_ = Name;
     FormPeer().SetFont(FontName_, FontHeight_);
 }
 
 void TForm::SetFontHeight(int Height)
 {
+    if (Height <= 0)
+        return;
     FontHeight_ = Height;
     FormPeer().SetFont(FontName_, FontHeight_);
 }

@@ -105,7 +105,7 @@ int CaptionBreak(const std::string& Caption)
 int TextWidth(const std::string& Text)
 {
     HDC Screen = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(Screen, Win32::FormFont());
+    HGDIOBJ Old = SelectObject(Screen, Win32::DefaultFont());
     SIZE Extent{};
     GetTextExtentPoint32A(Screen, Text.c_str(), static_cast<int>(Text.size()), &Extent);
     SelectObject(Screen, Old);

@@ -80,11 +80,16 @@ void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi)
         AdjustWindowRectEx(&Frame, Style, Menu, ExStyle);
 }
 
-HFONT FormFont()
+HFONT NewFont(const std::string& Name, int HeightAt96, UINT Dpi)
 {
-    static HFONT Font = CreateFontW(-DefaultFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                                    Utf8ToWide(DefaultFontName).c_str());
+    return CreateFontW(-FontPixels(HeightAt96, Dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       Utf8ToWide(Name).c_str());
+}
+
+HFONT DefaultFont()
+{
+    static HFONT Font = NewFont(DefaultFontName, DefaultFontHeight, LayoutDpi);
     return Font;
 }
 
@@ -92,7 +97,7 @@ HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* S
 {
     HWND Window = CreateWindowExW(ExStyle, ClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0, Parking(),
                                   nullptr, Instance(), State);
-    SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont()), FALSE);
+    SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
     return Window;
 }
 

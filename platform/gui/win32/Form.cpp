@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "Menu.h"
 #include "Native.h"
-#include "WideText.h"
 
 namespace {
 
@@ -59,6 +58,7 @@ public:
 private:
     TForm& Form() const { return static_cast<TForm&>(Owner_); }
     void FitToClientArea();
+    void MakeFont();
     void SetStyleBits(DWORD Mask, DWORD Bits);
     void LoadIcons();
     void ChangeDpi(UINT Dpi, const RECT& Suggested);
@@ -68,8 +68,8 @@ private:
     UINT Dpi_ = Win32::LayoutDpi;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
-    std::wstring FontName_ = Utf8ToWide(DefaultFontName);
-    int FontHeight_ = DefaultFontHeight;
+    std::string FontName_;
+    int FontHeight_ = 0;
     HFONT Font_ = nullptr;
     HICON BigIcon_ = nullptr;
     HICON SmallIcon_ = nullptr;
@@ -169,14 +169,15 @@ BOOL CALLBACK SetFontOf(HWND Child, LPARAM Font)
 
 void TWin32Form::SetFont(const std::string& Name, int Height)
 {
-    if (!Name.empty())
-        FontName_ = Utf8ToWide(Name);
-    if (Height > 0)
-        FontHeight_ = Height;
+    FontName_ = Name;
+    FontHeight_ = Height;
+    MakeFont();
+}
+
+void TWin32Form::MakeFont()
+{
     HFONT Old = Font_;
-    Font_ = CreateFontW(-Win32::FontPixels(FontHeight_, Dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                        FontName_.c_str());
+    Font_ = Win32::NewFont(FontName_, FontHeight_, Dpi_);
     EnumChildWindows(Window_, SetFontOf, reinterpret_cast<LPARAM>(Font_));
     if (Old)
         DeleteObject(Old);
@@ -192,7 +193,6 @@ TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
     GetClientRect(Window_, &Client);
     ClientWidth_ = MulDiv(Client.right, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
     ClientHeight_ = MulDiv(Client.bottom, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
-    SetFont({}, 0);
 }
 
 void TWin32Form::ChangeDpi(UINT Dpi, const RECT& Suggested)
@@ -201,7 +201,7 @@ void TWin32Form::ChangeDpi(UINT Dpi, const RECT& Suggested)
         return;
     Dpi_ = Dpi;
     // Each control takes the new font, and the list its rows' height with it.
-    SetFont({}, 0);
+    MakeFont();
     for (const TControl* Child : Form().Controls())
         Win32::PlaceWindow(*Child);
     if (!IconName_.empty())

@@ -91,8 +91,10 @@ UINT DpiOf(HWND Window);
 // system's own DPI answers.
 int SystemMetric(int Index, UINT Dpi);
 void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi);
-// The form's font, Tahoma at 11 pixels with the Turkish character set; every control uses it.
-HFONT FormFont();
+// A font of the name at the height given at 96 DPI, drawn at Dpi, with the Turkish character
+// set; the caller deletes it. The default font is made once, at 96 DPI, for controls in no form.
+HFONT NewFont(const std::string& Name, int HeightAt96, UINT Dpi);
+HFONT DefaultFont();
 // Creates a child window of the parking window (see SetParentWindow). State reaches the window's
 // procedure with WM_NCCREATE (see Attached).
 HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State = nullptr);

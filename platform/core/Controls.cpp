@@ -36,6 +36,7 @@ TListBox::TListBox(TComponent* Owner) : TControl(Owner)
 {
     SetPeer(NewListBoxPeer(*this));
     ListPeer().SetItemHeight(ItemHeight_);
+    HoldsPaints(ShowHeldRows);
 }
 
 namespace {
@@ -52,7 +53,7 @@ TListBox::~TListBox()
     ReleasePeer();
 }
 
-void ShowHeldRows()
+void TListBox::ShowHeldRows()
 {
     // Taken out first: showing may run the loop, which may add rows again.
     std::vector<TListBox*> Lists;

@@ -1,5 +1,6 @@
 #include "FocusKept.h"
 
+#include "AllForms.h"
 #include "Backend.h"
 #include "Form.h"
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 // A box, a dialog or another program takes the activation and the keyboard focus; when it goes,
 // the system hands them to whatever window it picks. The program's user expects them back where
@@ -7,9 +6,6 @@
 class TControl;
 class TForm;
 class TFormPeer;
-
-// Every form there is, oldest first.
-const std::vector<TForm*>& AllForms();
 
 // Notes the active form and its control that has the focus; gives both back when it goes, as long
 // as the form is still there and shown.

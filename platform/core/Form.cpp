@@ -1,10 +1,10 @@
 // The form, the stored layout's reader and the classes it may name.
 #include "Form.h"
 
+#include "AllForms.h"
 #include "Application.h"
 #include "Backend.h"
 #include "Exceptions.h"
-#include "FocusKept.h"
 #include "GroupBox.h"
 #include "ImageList.h"
 #include "ListBox.h"
@@ -107,7 +107,8 @@ void TForm::SetClientSize(int Width, int Height)
 void TForm::Show()
 {
     FormPeer().Show();
-    FormGotFocus(*this);
+    if (TControl* Active = ActiveControl())
+        Active->SetFocus();
 }
 
 void TForm::Close()
@@ -163,11 +164,6 @@ void FormClosed(TForm& Form)
         Application->Terminate();
 }
 
-void TForm::MissingComponent(std::string_view Name) const
-{
-    throw Exception(this->Name() + ": the layout has no component " + std::string(Name));
-}
-
 void TForm::ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers)
 {
     const auto HandlerNamed = [&](std::string_view Name) -> const TNotifyEvent& {
@@ -179,9 +175,7 @@ void TForm::ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers)
     const auto Find = [&](std::string_view Name) -> TComponent* {
         if (Name == this->Name())
             return this;
-        if (TComponent* Found = FindComponent(Name))
-            return Found;
-        MissingComponent(Name);
+        return this->Find<TComponent>(Name);
     };
 
     std::vector<std::pair<TComponent*, const TPropertyList*>> Created;

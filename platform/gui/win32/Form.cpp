@@ -6,8 +6,6 @@
 
 namespace {
 
-const wchar_t FormClass[] = L"TForm";
-
 // The form's window, whose procedure finds it from WM_NCCREATE on.
 class TWin32Form final : public TWindowPeer<TFormPeer> {
 public:
@@ -52,7 +50,7 @@ public:
     void SetIcon(const std::string& Resource) override;
     void ShowMenu(const TMainMenu& Menu) override;
 
-    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    LRESULT HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     UINT Dpi() const { return Dpi_; }
 
 private:
@@ -76,15 +74,7 @@ private:
     std::wstring IconName_;
 };
 
-LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
-{
-    auto* Form = Win32::Attached<TWin32Form>(Window, Message, LParam);
-    if (!Form)
-        return DefWindowProcW(Window, Message, WParam, LParam);
-    return Form->Handle(Window, Message, WParam, LParam);
-}
-
-LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+LRESULT TWin32Form::HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
     // Known from the window's first message, before CreateWindowEx returns.
     Window_ = Window;
@@ -130,21 +120,6 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
     return DefWindowProcW(Window_, Message, WParam, LParam);
 }
 
-void RegisterFormClass()
-{
-    static const bool Registered = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.lpfnWndProc = FormProc;
-        Class.hInstance = Win32::Instance();
-        Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        Class.lpszClassName = FormClass;
-        return RegisterClassExW(&Class) != 0;
-    }();
-    (void)Registered;
-}
-
 // The window's outer size for the client area it is to have, with its frame and menu bar.
 void TWin32Form::FitToClientArea()
 {
@@ -185,8 +160,7 @@ void TWin32Form::MakeFont()
 
 TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
 {
-    RegisterFormClass();
-    Window_ = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+    Window_ = CreateWindowExW(0, Win32::WindowClass<TWin32Form>(L"TForm"), L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
                               nullptr, Win32::Instance(), this);
     Dpi_ = Win32::SystemDpi(Window_);
     RECT Client{};
@@ -285,8 +259,8 @@ void TWin32Form::ShowMenu(const TMainMenu& Menu)
 UINT Win32::DpiOf(HWND Window)
 {
     HWND Root = GetAncestor(Window, GA_ROOT);
-    if (Root && GetWindowLongPtrW(Root, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(FormProc))
-        if (const auto* Form = Win32::StateOf<TWin32Form>(Root))
+    if (Root && GetWindowLongPtrW(Root, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(WindowProcedure<TWin32Form>))
+        if (const auto* Form = Win32::ObjectOf<TWin32Form>(Root))
             return Form->Dpi();
     return LayoutDpi;
 }

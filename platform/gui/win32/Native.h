@@ -95,26 +95,46 @@ void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi);
 // set; the caller deletes it. The default font is made once, at 96 DPI, for controls in no form.
 HFONT NewFont(const std::string& Name, int HeightAt96, UINT Dpi);
 HFONT DefaultFont();
-// Creates a child window of the parking window (see SetParentWindow). State reaches the window's
-// procedure with WM_NCCREATE (see Attached).
-HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State = nullptr);
-// The object of one of our windows. It is handed to CreateWindowEx, kept at WM_NCCREATE and
-// found the same way by every later message, without a look-up in the window server; null for
-// the few messages that come before WM_NCCREATE.
-template <class TState>
-TState* StateOf(HWND Window)
+// Creates a child window of the parking window (see SetParentWindow). Object reaches the
+// window's procedure with WM_NCCREATE (see WindowProcedure).
+HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* Object = nullptr);
+
+// The object of one of our windows, null before WM_NCCREATE or for a window made without one.
+template <class TWindow>
+TWindow* ObjectOf(HWND Window)
 {
-    return reinterpret_cast<TState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    return reinterpret_cast<TWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
-template <class TState>
-TState* Attached(HWND Window, UINT Message, LPARAM LParam)
+// What a message goes to when no object takes it: DefWindowProcW, or the procedure of the
+// system's class a class of ours is made over.
+template <class TWindow>
+inline WNDPROC BaseProcedure = DefWindowProcW;
+// The one procedure of every window class of ours. The object handed to CreateWindowEx is kept
+// at WM_NCCREATE, and every later message finds it the same way, without a look-up in the window
+// server, and goes to its HandleMessage. A class owes nothing else.
+// https://learn.microsoft.com/windows/win32/learnwin32/managing-application-state-
+template <class TWindow>
+LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    if (Message == WM_NCCREATE) {
-        auto* State = static_cast<TState*>(reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams);
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(State));
-        return State;
-    }
-    return StateOf<TState>(Window);
+    if (Message == WM_NCCREATE)
+        SetWindowLongPtrW(Window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams));
+    if (TWindow* Object = ObjectOf<TWindow>(Window))
+        return Object->HandleMessage(Window, Message, WParam, LParam);
+    return CallWindowProcW(BaseProcedure<TWindow>, Window, Message, WParam, LParam);
+}
+// Registers a window class of ours: its windows' messages go to Procedure, and it is made over
+// the system's class BasedOn when one is named (its look and behaviour kept). Gives the
+// procedure the class falls back on.
+WNDPROC RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure, const wchar_t* BasedOn);
+// The class of TWindow's windows, registered on first use.
+template <class TWindow>
+const wchar_t* WindowClass(const wchar_t* Name, const wchar_t* BasedOn = nullptr)
+{
+    static const WNDPROC Base = BaseProcedure<TWindow> =
+        RegisterWindowClass(Name, WindowProcedure<TWindow>, BasedOn);
+    (void)Base;
+    return Name;
 }
 // The window's text and back, in UTF-8 as the program's paths are: a caption may show one.
 std::string WindowText(HWND Window);

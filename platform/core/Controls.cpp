@@ -9,6 +9,8 @@
 #include "ListBox.h"
 #include "Menu.h"
 #include "OpenDialog.h"
+#include "PropertyValues.h"
+#include "RefuseRow.h"
 #include "TextRules.h"
 
 #include <algorithm>

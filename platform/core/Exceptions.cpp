@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 
+#include "RefuseRow.h"
+
 EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), Code_(Code) {}
 
 std::string InOutErrorMessage(int Code)

@@ -3,6 +3,7 @@
 #include "AllForms.h"
 #include "Backend.h"
 #include "Form.h"
+#include "PeerKey.h"
 
 #include <algorithm>
 #include <utility>
@@ -35,15 +36,15 @@ bool Exists(const TForm* Form)
     return std::find(Forms.begin(), Forms.end(), Form) != Forms.end();
 }
 
+TFormPeer& PeerOf(const TForm& Form)
+{
+    return static_cast<TFormPeer&>(Form.Peer(TPeerKey()));
+}
+
 // The control of each form that had the focus when the form last lost the activation.
 std::vector<std::pair<const TForm*, TControl*>> LastFocus;
 
 } // namespace
-
-TFormPeer& TFocusKept::PeerOf(TForm& Form)
-{
-    return static_cast<TFormPeer&>(Form.Peer());
-}
 
 TForm* TFocusKept::ActiveForm()
 {

@@ -5,7 +5,6 @@
 // they were. Every rule of where the focus goes back to lives here.
 class TControl;
 class TForm;
-class TFormPeer;
 
 // Notes the active form and its control that has the focus; gives both back when it goes, as long
 // as the form is still there and shown.
@@ -20,7 +19,6 @@ public:
     static TForm* ActiveForm();
 
 private:
-    static TFormPeer& PeerOf(TForm& Form);
     TForm* Form_ = nullptr;
     TControl* Focused_ = nullptr;
 };

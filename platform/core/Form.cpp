@@ -11,6 +11,7 @@
 #include "Menu.h"
 #include "OpenDialog.h"
 #include "ProgressBar.h"
+#include "PropertyValues.h"
 
 #include <algorithm>
 #include <vector>

@@ -47,9 +47,6 @@ class EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
-// Throws "Unable to insert a line" for a list that cannot take another row. It needs no memory
-// of its own, so it can be raised when none is left.
-[[noreturn]] void RefuseRow();
 
 // A property set to a value it refuses ("%s property out of range").
 class EInvalidOperation : public Exception {

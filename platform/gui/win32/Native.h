@@ -2,6 +2,7 @@
 // The Win32 backend's own view (and its tests') of the windows behind the components.
 #include "Backend.h"
 #include "Menu.h"
+#include "PeerKey.h"
 
 #include <windows.h>
 
@@ -62,8 +63,8 @@ constexpr unsigned DialogNameRoom = 32768;
 } // namespace Win32
 
 struct TNativeAccess {
-    static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer()).Window(); }
-    static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer()); }
+    static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer(TPeerKey())).Window(); }
+    static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer(TPeerKey())); }
 };
 
 namespace Win32 {

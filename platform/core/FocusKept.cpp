@@ -71,14 +71,14 @@ TFocusKept::~TFocusKept()
 
 void FormDeactivated(TForm& Form)
 {
-    LastFocus.erase(std::remove_if(LastFocus.begin(), LastFocus.end(),
-                                   [](const auto& Noted) { return !Exists(Noted.first); }),
-                    LastFocus.end());
+    LastFocus.erase(
+        std::remove_if(LastFocus.begin(), LastFocus.end(), [](const auto& Noted) { return !Exists(Noted.first); }),
+        LastFocus.end());
     TControl* Focused = FocusedIn(Form);
     if (!Focused)
         return;
-    const auto Noted = std::find_if(LastFocus.begin(), LastFocus.end(),
-                                    [&](const auto& Each) { return Each.first == &Form; });
+    const auto Noted =
+        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
     if (Noted != LastFocus.end())
         Noted->second = Focused;
     else
@@ -87,8 +87,8 @@ void FormDeactivated(TForm& Form)
 
 void FormGotFocus(TForm& Form)
 {
-    const auto Noted = std::find_if(LastFocus.begin(), LastFocus.end(),
-                                    [&](const auto& Each) { return Each.first == &Form; });
+    const auto Noted =
+        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
     if (Noted != LastFocus.end() && Holds(Form, Noted->second))
         Noted->second->SetFocus();
     else if (TControl* Active = Form.ActiveControl())

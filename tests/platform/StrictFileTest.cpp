@@ -58,8 +58,7 @@ const TFailureCase FailureCases[] = {
     // On this system a backslash is a character of the name, not a folder.
     {"missing file named with a backslash", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere\\a.pak"); }, 2,
      "File not found"},
-    {"missing folder on create", [](auto& Dir) { EmptiedFile(Dir / "nowhere/out.bin"); }, 3,
-     "Invalid filename"},
+    {"missing folder on create", [](auto& Dir) { EmptiedFile(Dir / "nowhere/out.bin"); }, 3, "Invalid filename"},
     {"a folder opened as a file", [](auto& Dir) { TStrictFile::OpenExisting(Dir.Path()); }, 5, "File access denied"},
     {"a folder created over", [](auto& Dir) { EmptiedFile(Dir.Path()); }, 5, "File access denied"},
     {"a file the user may not read", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "sample"); }, 5,

@@ -48,7 +48,10 @@ struct TQtMenuItem final : TMenuItemPeer {
 };
 
 struct TNativeAccess {
-    static QWidget* Widget(const TControl& Control) { return dynamic_cast<TWidgetHolder&>(Control.Peer(TPeerKey())).Widget(); }
+    static QWidget* Widget(const TControl& Control)
+    {
+        return dynamic_cast<TWidgetHolder&>(Control.Peer(TPeerKey())).Widget();
+    }
     static TQtMenuItem& Item(const TMenuItem& Item) { return static_cast<TQtMenuItem&>(Item.Peer(TPeerKey())); }
 };
 

@@ -140,8 +140,8 @@ private:
 
 // The dialog's detail view shares the list's selection, hidden behind the list until the user
 // asks for details. The toolkit tells a screen reader of every change in that view's selection
-// with a new accessible object for the row, which it never frees (doc/memory.md). A hidden view has nothing to tell: it follows the
-// selection only while it is shown, and draws the selection afresh as it appears.
+// with a new accessible object for the row, which it never frees (doc/memory.md). A hidden view has nothing to tell: it
+// follows the selection only while it is shown, and draws the selection afresh as it appears.
 class TSelectionWhileShown final : public QObject {
 public:
     explicit TSelectionWhileShown(QAbstractItemView& View) : QObject(&View), View_(View)

@@ -160,8 +160,8 @@ void TWin32Form::MakeFont()
 
 TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
 {
-    Window_ = CreateWindowExW(0, Win32::WindowClass<TWin32Form>(L"TForm"), L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                              nullptr, Win32::Instance(), this);
+    Window_ = CreateWindowExW(0, Win32::WindowClass<TWin32Form>(L"TForm"), L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, Win32::Instance(), this);
     Dpi_ = Win32::SystemDpi(Window_);
     RECT Client{};
     GetClientRect(Window_, &Client);

@@ -19,8 +19,9 @@ public:
     {
         // The system's list box under a class of our own, as the class library names its list,
         // so that the list's object is there from the list's first message on.
-        Window_ = Win32::CreateControl(Win32::WindowClass<TWin32List>(L"TListBox", L"LISTBOX"), WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                       WS_EX_CLIENTEDGE, this);
+        Window_ =
+            Win32::CreateControl(Win32::WindowClass<TWin32List>(L"TListBox", L"LISTBOX"),
+                                 WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, this);
     }
     ~TWin32List() override { SetWindowLongPtrW(Window_, GWLP_USERDATA, 0); }
 

@@ -63,7 +63,10 @@ constexpr unsigned DialogNameRoom = 32768;
 } // namespace Win32
 
 struct TNativeAccess {
-    static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer(TPeerKey())).Window(); }
+    static HWND Window(const TControl& Control)
+    {
+        return dynamic_cast<TWindowHolder&>(Control.Peer(TPeerKey())).Window();
+    }
     static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer(TPeerKey())); }
 };
 
@@ -132,8 +135,7 @@ WNDPROC RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure, const wchar_
 template <class TWindow>
 const wchar_t* WindowClass(const wchar_t* Name, const wchar_t* BasedOn = nullptr)
 {
-    static const WNDPROC Base = BaseProcedure<TWindow> =
-        RegisterWindowClass(Name, WindowProcedure<TWindow>, BasedOn);
+    static const WNDPROC Base = BaseProcedure<TWindow> = RegisterWindowClass(Name, WindowProcedure<TWindow>, BasedOn);
     (void)Base;
     return Name;
 }

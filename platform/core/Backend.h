@@ -43,8 +43,8 @@ struct TBounds {
 class TControlPeer {
 public:
     virtual ~TControlPeer() = default;
-    // The control now sits in Parent (null: none); the core keeps the tree (TControl::Parent,
-    // TControl::Controls) and the bounds.
+    // Puts the control's toolkit object in Parent's (null: in none, hidden). The core keeps the
+    // tree (TControl::Parent, TControl::Controls) and the bounds; the backend owes only the sight.
     virtual void SetParent(TControl* Parent) = 0;
     virtual void SetBounds(const TBounds& Bounds) = 0;
     virtual void SetFocus() = 0;
@@ -57,7 +57,8 @@ public:
     virtual void SetClientSize(int Width, int Height) = 0;
     // Shows the window; the core then focuses its active control.
     virtual void Show() = 0;
-    // Closes the window as its close button does; the backend then calls FormClosed.
+    // Closes the window as its close button does, and must then call FormClosed, as for every
+    // other way the window closes.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
     // Whether the window is the active one, and making it so (the core gives the activation back
@@ -148,8 +149,9 @@ struct TDialogAnswer {
 class TOpenDialogPeer {
 public:
     virtual ~TOpenDialogPeer() = default;
-    // Shows the dialog modally; what the user accepted, or nothing when the user cancelled. A
-    // dialog that ends any other way without a name throws EDialogError; the core shows it.
+    // Shows the dialog modally over Settings.Owner and returns what the user accepted, or nothing
+    // when the user cancelled. A dialog that ends any other way without a name must throw
+    // EDialogError rather than return nothing: the core shows it, as a Cancel would show nothing.
     virtual std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) = 0;
 };
 
@@ -157,12 +159,13 @@ class TApplicationPeer {
 public:
     virtual ~TApplicationPeer() = default;
     virtual std::string ExecutablePath() const = 0;
-    // Runs the message loop until Quit; the core has shown the main form.
+    // Runs the message loop until Quit; the core has shown the main form. Every event of the
+    // program's own must reach it through RunHandler.
     virtual void Run(TForm& MainForm) = 0;
     virtual void Quit() = 0;
     virtual void EndMouseCapture() = 0;
-    // The modal error box: error icon, OK, every window of the program disabled while it shows;
-    // afterwards the window that was active has the focus again.
+    // The modal error box: error icon, OK, every window of the program disabled while it shows.
+    // It returns once the box is closed; the core gives the activation and the focus back.
     virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
 };
 

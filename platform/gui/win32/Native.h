@@ -80,7 +80,7 @@ inline int Scaled(int Length, UINT Dpi)
     return MulDiv(Length, static_cast<int>(Dpi), static_cast<int>(LayoutDpi));
 }
 // A font keeps its size in points at every scale: the stored height at 96 DPI stands for a whole
-// number of points (11 pixels are 8 points), drawn in the pixels that size takes at Dpi.
+// number of points (16 pixels are 12 points), drawn in the pixels that size takes at Dpi.
 inline int FontPixels(int HeightAt96, UINT Dpi)
 {
     constexpr int PointsPerInch = 72;

@@ -21,7 +21,7 @@ void DisplayPainted();
 // A part of the core that holds paints back gives here, once, what shows them all exactly;
 // ShowHeldPaints then calls it, so the frame's rules need not know who holds what.
 void HoldsPaints(void (*Held)());
-// Shows what every part that holds paints back has held; Dispatch calls it as each handler ends.
+// Shows what every part that holds paints back has held; RunHandler calls it as each handler ends.
 void ShowHeldPaints();
 // True while a handler runs.
 bool HandlerRunning();

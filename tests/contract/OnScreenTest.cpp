@@ -8,6 +8,7 @@
 #include "NumberedRows.h"
 #include "Probe.h"
 #include "ProgressBar.h"
+#include "RunHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(ListBox, RowsAddedWhileAHandlerRunsAreShownOnceItHasReturned)
     TShownList Shown(Numbered(10));
     ASSERT_EQ(Probe::RowsInView(Shown.List), 10);
     int RowsInViewInside = -1;
-    Application->Dispatch(
+    RunHandler(
         [&](TObject*) {
             for (int i = 10; i < 100; ++i)
                 Shown.List.Add("row" + std::to_string(i));

@@ -9,6 +9,7 @@
 #include "ListBox.h"
 #include "MessagePump.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "StrictFile.h"
 #include "Unit1.h"
 
@@ -46,7 +47,7 @@ TEST(ListBox, IsTheSystemsListUnderTheClassLibrarysNameAndAnotherThreadReadsEver
     GetClassNameW(List, Class, 32);
     EXPECT_STREQ(Class, L"TListBox");
 
-    Application->Dispatch(
+    RunHandler(
         [&](TObject*) {
             for (int i = 0; i < 10000; ++i)
                 Window.List1->Add("maps/e" + std::to_string(i) + "\xD0.bsp");

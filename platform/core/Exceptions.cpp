@@ -2,8 +2,9 @@
 
 #include "RefuseRow.h"
 
-EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), Code_(Code) {}
+namespace {
 
+// The text that goes with an I/O error code: "File not found", ..., "Disk full", "I/O error %d".
 std::string InOutErrorMessage(int Code)
 {
     switch (Code) {
@@ -23,6 +24,10 @@ std::string InOutErrorMessage(int Code)
         return "I/O error " + std::to_string(Code);
     }
 }
+
+} // namespace
+
+EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), Code_(Code) {}
 
 // The common dialog's own numbering (CommDlgExtendedError), which only the Windows dialog gives.
 std::string DialogErrorMessage(int Code)

@@ -20,8 +20,6 @@ private:
     int Code_;
 };
 
-// The text that goes with an I/O error code: "File not found", ..., "Disk full", "I/O error %d".
-std::string InOutErrorMessage(int Code);
 
 // A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a
 // byte moves, as reading or writing it could wait for ever or reach the device itself.

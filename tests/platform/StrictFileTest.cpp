@@ -144,7 +144,7 @@ TEST(StrictFile, TooManyOpenFilesIsCodeFour)
         return CodeOf([&] { TStrictFile::OpenExisting(Path); });
     });
     EXPECT_EQ(Code, 4);
-    EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
+    EXPECT_STREQ(EInOutError(4).what(), "Too many open files");
 }
 
 TEST(StrictFile, AWriteThatStoresFewerBytesIsDiskFull)
@@ -157,7 +157,7 @@ TEST(StrictFile, AWriteThatStoresFewerBytesIsDiskFull)
     });
     EXPECT_EQ(Code, 101);
     EXPECT_EQ(ReadFile(Path), "0123456789");
-    EXPECT_EQ(InOutErrorMessage(101), "Disk full");
+    EXPECT_STREQ(EInOutError(101).what(), "Disk full");
 }
 
 TEST(StrictFile, AnArchiveTheUserMayOnlyReadOpens)

@@ -20,7 +20,6 @@ private:
     int Code_;
 };
 
-
 // A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a
 // byte moves, as reading or writing it could wait for ever or reach the device itself.
 class ENotAFile : public Exception {

@@ -1,6 +1,6 @@
 #include "PakFormat.h"
 
-#include "TextRules.h"
+#include "ZeroByte.h"
 
 namespace {
 

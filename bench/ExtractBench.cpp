@@ -5,6 +5,7 @@
 #include "Harness.h"
 #include "Measurements.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "Unit1.h"
 #include "Window.h"
 
@@ -31,13 +32,13 @@ int ExtractChild(int& Argc, char** Argv)
     const std::string Pak = Argv[2], Dest = Argv[4];
     const int Position = std::atoi(Argv[3]);
     auto App = OpenWindow(Argc, Argv);
-    Application->Dispatch([&](TObject*) { ListInWindow(Pak); }, nullptr);
+    RunHandler([&](TObject*) { ListInWindow(Pak); }, nullptr);
     Settle();
     TPaintCount Bar(TNativeAccess::Widget(*Form1->p1));
     TChildReport Report;
     Report.PeakBefore = PeakRssKb();
-    Application->Dispatch(
-        [&](TObject*) { ExtractEntry(Pak, Position, Form1->List1->Item(Position - 1), Dest, *Form1->p1); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Pak, Position, Form1->List1->Item(Position - 1), Dest, *Form1->p1); },
+               nullptr);
     Report.PeakAfter = PeakRssKb();
     Report.BarPaints = Bar.Paints;
     struct stat Info {};

@@ -4,6 +4,7 @@
 #include "Harness.h"
 #include "Measurements.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "Unit1.h"
 #include "Window.h"
 
@@ -66,7 +67,7 @@ int ListChild(int& Argc, char** Argv)
     Report.PeakBefore = PeakRssKb();
 
     const double Wall0 = Now(), Cpu0 = CpuNow();
-    Application->Dispatch([&](TObject*) { ListInWindow(Pak); }, nullptr);
+    RunHandler([&](TObject*) { ListInWindow(Pak); }, nullptr);
     Report.ListPaints = Rows.Paints;
     Report.BarPaints = Bar.Paints;
     while (List->model()->rowCount() != Count || Rows.Paints == Report.ListPaints)
@@ -91,7 +92,7 @@ int ListChild(int& Argc, char** Argv)
 int ListOnce(int& Argc, char** Argv)
 {
     auto App = OpenWindow(Argc, Argv);
-    Application->Dispatch([&](TObject*) { ListInWindow(Argv[2]); }, nullptr);
+    RunHandler([&](TObject*) { ListInWindow(Argv[2]); }, nullptr);
     Settle();
     std::printf("%d rows\n", Form1->List1->Count());
     return 0;

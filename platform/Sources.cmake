@@ -20,7 +20,7 @@ set(vostrel_core_sources
   core/TextRules.cpp
 )
 # Strict files on each system's own calls: the handle, the error codes, the same-file check
-# (core/SystemFile.h is what each provides).
+# (core/SystemFile.h, TStrictFile::TSystem, is what each provides).
 set(vostrel_posix_sources files/posix/StrictFile.cpp files/posix/SystemErrors.cpp)
 set(vostrel_windows_sources files/windows/StrictFile.cpp files/windows/WideText.cpp)
 set(vostrel_headless_sources

@@ -12,8 +12,6 @@ const TFormLayout Form1Layout{
         {"BorderIcons", "biSystemMenu,biMinimize"},
         {"Caption", "Vostrel"},
         {"Color", "clBtnFace"},
-        {"FontName", "Tahoma"},
-        {"FontHeight", "11"},
         {"Icon", "vostrel"},
         {"Menu", "MainMenu1"},
         {"ActiveControl", "List1"},

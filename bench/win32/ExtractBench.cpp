@@ -5,6 +5,7 @@
 #include "Measurements.h"
 #include "MessagePump.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "Unit1.h"
 
 #include <commctrl.h>
@@ -27,7 +28,7 @@ int Extract(int& Argc, char** Argv)
     if (SendMessageW(Bar, PBM_GETRANGE, FALSE, 0) != ExtractedEntries)
         Die("the bar's range is not the entry count");
     const double Start = Now();
-    Application->Dispatch([&](TObject*) { ExtractEntry(Pak, 1, Form1->List1->Item(0), Dest, *Form1->p1); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Pak, 1, Form1->List1->Item(0), Dest, *Form1->p1); }, nullptr);
     Pump();
     const double Took = Now() - Start;
     if (SizeOf(Dest) != BigSize || Form1->p1->Position() != 0)

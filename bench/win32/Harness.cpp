@@ -2,6 +2,7 @@
 
 #include "Listing.h"
 #include "MessagePump.h"
+#include "RunHandler.h"
 #include "Unit1.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ std::unique_ptr<TApplication> OpenWindow(int& Argc, char** Argv)
 
 void ListInWindow(const std::string& Pak)
 {
-    Application->Dispatch(
+    RunHandler(
         [&](TObject*) {
             PakFileName = Pak;
             ListArchive(Pak, *Form1->List1, *Form1->GroupBox1, *Form1->p1);

@@ -63,7 +63,14 @@ void TApplication::AddForm(TForm* Form)
         MainForm_ = Form;
 }
 
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
+void EndForWantOfADisplay(const char* Program)
+{
+    const char* Name = Program && *Program ? Program : FallbackProgramName;
+    std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n", Name, Name);
+    std::exit(1);
+}
+
+void RunHandler(const TNotifyEvent& Handler, TObject* Sender)
 {
     if (!Handler)
         return;
@@ -74,22 +81,10 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
         Handler(Sender);
     } catch (const std::exception& Error) {
         ShowHeldPaints();
-        HandleException(Error);
+        Application->HandleException(Error);
     } catch (...) {
         ShowHeldPaints();
-        HandleException(Exception("Unexpected error"));
+        Application->HandleException(Exception("Unexpected error"));
     }
     ShowHeldPaints();
-}
-
-void EndForWantOfADisplay(const char* Program)
-{
-    const char* Name = Program && *Program ? Program : "vostrel";
-    std::fprintf(stderr, "%s needs a graphical display; without one, run it as: xvfb-run -a %s\n", Name, Name);
-    std::exit(1);
-}
-
-void RunHandler(const TNotifyEvent& Handler, TObject* Sender)
-{
-    Application->Dispatch(Handler, Sender);
 }

@@ -25,7 +25,8 @@ class TMenuItem;
 class TOpenDialog;
 class TProgressBar;
 
-// The font every control is drawn with until its form sets one.
+// The font a form and its controls are drawn with until the form sets another, in pixels at
+// 96 DPI. Where the system lacks it, its font matching picks the nearest sans-serif.
 constexpr const char* DefaultFontName = "Tahoma";
 constexpr int DefaultFontHeight = 11;
 
@@ -42,8 +43,8 @@ struct TBounds {
 class TControlPeer {
 public:
     virtual ~TControlPeer() = default;
-    // The control now sits in Parent (null: none); the core keeps the tree (TControl::Parent,
-    // TControl::Controls) and the bounds.
+    // Puts the control's toolkit object in Parent's (null: in none, hidden). The core keeps the
+    // tree (TControl::Parent, TControl::Controls) and the bounds; the backend owes only the sight.
     virtual void SetParent(TControl* Parent) = 0;
     virtual void SetBounds(const TBounds& Bounds) = 0;
     virtual void SetFocus() = 0;
@@ -56,7 +57,8 @@ public:
     virtual void SetClientSize(int Width, int Height) = 0;
     // Shows the window; the core then focuses its active control.
     virtual void Show() = 0;
-    // Closes the window as its close button does; the backend then calls FormClosed.
+    // Closes the window as its close button does, and must then call FormClosed, as for every
+    // other way the window closes.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
     // Whether the window is the active one, and making it so (the core gives the activation back
@@ -66,8 +68,9 @@ public:
     virtual void SetBorderStyle(TFormBorderStyle Style) = 0;
     virtual void SetBorderIcons(TBorderIcons Icons) = 0;
     virtual void SetColor(TColor Color) = 0;
-    // The height in pixels; each time either changes. A part not set yet (an empty Name, a
-    // Height of 0) stays as the toolkit has it.
+    // Draws the form and every control in it with the font Name, Height pixels high: called as
+    // the form is made (with DefaultFontName and DefaultFontHeight) and each time either part
+    // changes. Name is never empty and Height always above 0.
     virtual void SetFont(const std::string& Name, int Height) = 0;
     // By our own resource name ("vostrel"); the backend finds it among its resources.
     virtual void SetIcon(const std::string& Resource) = 0;
@@ -77,6 +80,9 @@ public:
 
 class TGroupBoxPeer : public TControlPeer {
 public:
+    // Shows the caption on the frame. It comes in the notation Windows and Qt read access keys in,
+    // with every "&" of the caption doubled, so drawn by that notation it shows each character as
+    // written and marks no key; a toolkit with another notation owes the same sight.
     virtual void SetCaption(const std::string& Caption) = 0;
 };
 
@@ -126,6 +132,8 @@ struct TFilterEntry {
 // "Text|pattern;pattern|..." form, and the entry it starts on, counted from 1 and always one of
 // the entries (1 when there are none).
 struct TDialogSettings {
+    // The form the dialog belongs to and opens over, or null for none.
+    TForm* Owner = nullptr;
     std::string InitialDir;
     std::string FileName;
     std::vector<TFilterEntry> Filters;
@@ -141,8 +149,9 @@ struct TDialogAnswer {
 class TOpenDialogPeer {
 public:
     virtual ~TOpenDialogPeer() = default;
-    // Shows the dialog modally; what the user accepted, or nothing when the user cancelled. A
-    // dialog that ends any other way without a name throws EDialogError; the core shows it.
+    // Shows the dialog modally over Settings.Owner and returns what the user accepted, or nothing
+    // when the user cancelled. A dialog that ends any other way without a name must throw
+    // EDialogError rather than return nothing: the core shows it, as a Cancel would show nothing.
     virtual std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) = 0;
 };
 
@@ -150,12 +159,13 @@ class TApplicationPeer {
 public:
     virtual ~TApplicationPeer() = default;
     virtual std::string ExecutablePath() const = 0;
-    // Runs the message loop until Quit; the core has shown the main form.
+    // Runs the message loop until Quit; the core has shown the main form. Every event of the
+    // program's own must reach it through RunHandler.
     virtual void Run(TForm& MainForm) = 0;
     virtual void Quit() = 0;
     virtual void EndMouseCapture() = 0;
-    // The modal error box: error icon, OK, every window of the program disabled while it shows;
-    // afterwards the window that was active has the focus again.
+    // The modal error box: error icon, OK, every window of the program disabled while it shows.
+    // It returns once the box is closed; the core gives the activation and the focus back.
     virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
 };
 
@@ -180,14 +190,20 @@ void ShowMessageDialog(const std::string& Title, const std::string& Text);
 
 // What the core gives the backends.
 
+// The program's name where the system passed none.
+constexpr const char* FallbackProgramName = "vostrel";
 // Says in one line on standard error that the program needs a display and how to run it
 // without one, and ends the process with status 1.
 [[noreturn]] void EndForWantOfADisplay(const char* Program);
 // Runs a handler of the program from a toolkit event, through the application's error box.
 void RunHandler(const TNotifyEvent& Handler, TObject* Sender);
 // A form was shown, or its window was given the keyboard focus itself: the core hands the focus
-// on to the form's active control.
+// on to the control that had it when the form last lost the activation, else to the form's
+// active control. A backend whose toolkit leaves the focus on the window itself when it is
+// activated again calls FormDeactivated as the window loses the activation, and this as it gets
+// the focus; one whose toolkit gives the focus back to the control calls neither.
 void FormGotFocus(TForm& Form);
+void FormDeactivated(TForm& Form);
 // A form's window was closed (by its close button, Alt+F4 or Close): the main form's close
 // ends the program, whatever other boxes are open.
 void FormClosed(TForm& Form);

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "ImageList.h"
+#include "PropertyValues.h"
 
 #include <algorithm>
 #include <charconv>

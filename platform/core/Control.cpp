@@ -1,7 +1,7 @@
 // The control tree and the geometry, the same whatever draws the control.
 #include "Backend.h"
 
-#include <algorithm>
+#include <vector>
 
 TControl::TControl(TComponent* Owner) : TComponent(Owner) {}
 

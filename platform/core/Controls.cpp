@@ -9,6 +9,8 @@
 #include "ListBox.h"
 #include "Menu.h"
 #include "OpenDialog.h"
+#include "PropertyValues.h"
+#include "RefuseRow.h"
 #include "TextRules.h"
 
 #include <algorithm>
@@ -28,13 +30,15 @@ TGroupBox::~TGroupBox()
 void TGroupBox::SetCaption(const std::string& Caption)
 {
     Caption_ = Caption;
-    static_cast<TGroupBoxPeer&>(Peer()).SetCaption(Caption);
+    // A folder's "&" is part of its path, not an access key.
+    static_cast<TGroupBoxPeer&>(Peer()).SetCaption(DrawnAsWritten(Caption));
 }
 
 TListBox::TListBox(TComponent* Owner) : TControl(Owner)
 {
     SetPeer(NewListBoxPeer(*this));
     ListPeer().SetItemHeight(ItemHeight_);
+    HoldsPaints(ShowHeldRows);
 }
 
 namespace {
@@ -51,7 +55,7 @@ TListBox::~TListBox()
     ReleasePeer();
 }
 
-void ShowHeldRows()
+void TListBox::ShowHeldRows()
 {
     // Taken out first: showing may run the loop, which may add rows again.
     std::vector<TListBox*> Lists;
@@ -162,12 +166,23 @@ std::vector<TFilterEntry> FilterEntries(std::string_view Filter)
     return Entries;
 }
 
+// The dialog opens over the active form; while none is (a completion list of the dialog's own may
+// still count as the active window), over the main form when it is shown.
+TForm* DialogOwner()
+{
+    if (TForm* Active = TFocusKept::ActiveForm())
+        return Active;
+    if (Application && Application->MainForm() && Application->MainForm()->Visible())
+        return Application->MainForm();
+    return nullptr;
+}
+
 } // namespace
 
 // The name and the filter entry change only when the user accepts.
 bool TOpenDialog::Execute()
 {
-    TDialogSettings Settings{InitialDir, FileName, FilterEntries(Filter), FilterIndex};
+    TDialogSettings Settings{DialogOwner(), InitialDir, FileName, FilterEntries(Filter), FilterIndex};
     const int Entries = static_cast<int>(Settings.Filters.size());
     // As the system's own dialog does, an index outside the entries starts on the first.
     Settings.FilterIndex = FilterIndex >= 1 && FilterIndex <= Entries ? FilterIndex : 1;

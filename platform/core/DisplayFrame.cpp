@@ -1,6 +1,8 @@
 // When a handler may ask the display to draw: once a display frame, measured from the last paint.
 #include "DisplayFrame.h"
-#include "Backend.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -8,6 +10,12 @@ int HandlersRunning = 0;
 TFrameClock Clock;
 bool PaintedYet = false;
 std::chrono::steady_clock::time_point LastPaint;
+
+std::vector<void (*)()>& Holders()
+{
+    static std::vector<void (*)()> Shows;
+    return Shows;
+}
 
 std::chrono::steady_clock::time_point Now()
 {
@@ -30,10 +38,17 @@ bool HandlerRunning()
     return HandlersRunning > 0;
 }
 
+void HoldsPaints(void (*Held)())
+{
+    auto& Shows = Holders();
+    if (std::find(Shows.begin(), Shows.end(), Held) == Shows.end())
+        Shows.push_back(Held);
+}
+
 void ShowHeldPaints()
 {
-    ShowHeldBars();
-    ShowHeldRows();
+    for (void (*Held)() : Holders())
+        Held();
 }
 
 bool DisplayFrameDue()

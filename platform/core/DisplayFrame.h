@@ -18,14 +18,13 @@ public:
 // True when a paint may go to the display now; DisplayPainted notes that one went.
 bool DisplayFrameDue();
 void DisplayPainted();
-// Draws every change that was held back, exactly, and shows the rows lists hold back; Dispatch
-// calls it as each handler ends.
+// A part of the core that holds paints back gives here, once, what shows them all exactly;
+// ShowHeldPaints then calls it, so the frame's rules need not know who holds what.
+void HoldsPaints(void (*Held)());
+// Shows what every part that holds paints back has held; RunHandler calls it as each handler ends.
 void ShowHeldPaints();
 // True while a handler runs.
 bool HandlerRunning();
-// Each part of the core that holds paints back shows them here.
-void ShowHeldBars();
-void ShowHeldRows();
 // The clock the frames are measured by; an empty one restores the steady clock (for tests).
 using TFrameClock = std::function<std::chrono::steady_clock::time_point()>;
 void SetFrameClock(TFrameClock Clock);

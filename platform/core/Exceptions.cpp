@@ -1,7 +1,10 @@
 #include "Exceptions.h"
 
-EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), Code_(Code) {}
+#include "RefuseRow.h"
 
+namespace {
+
+// The text that goes with an I/O error code: "File not found", ..., "Disk full", "I/O error %d".
 std::string InOutErrorMessage(int Code)
 {
     switch (Code) {
@@ -21,6 +24,10 @@ std::string InOutErrorMessage(int Code)
         return "I/O error " + std::to_string(Code);
     }
 }
+
+} // namespace
+
+EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), Code_(Code) {}
 
 // The common dialog's own numbering (CommDlgExtendedError), which only the Windows dialog gives.
 std::string DialogErrorMessage(int Code)

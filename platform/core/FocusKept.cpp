@@ -1,9 +1,12 @@
 #include "FocusKept.h"
 
+#include "AllForms.h"
 #include "Backend.h"
 #include "Form.h"
+#include "PeerKey.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,29 +21,76 @@ TControl* FocusedIn(const TControl& Parent)
     return nullptr;
 }
 
+// Compares addresses only: a control noted once may be gone since.
+bool Holds(const TControl& Parent, const TControl* Control)
+{
+    for (const TControl* Child : Parent.Controls())
+        if (Child == Control || Holds(*Child, Control))
+            return true;
+    return false;
+}
+
+bool Exists(const TForm* Form)
+{
+    const auto& Forms = AllForms();
+    return std::find(Forms.begin(), Forms.end(), Form) != Forms.end();
+}
+
+TFormPeer& PeerOf(const TForm& Form)
+{
+    return static_cast<TFormPeer&>(Form.Peer(TPeerKey()));
+}
+
+// The control of each form that had the focus when the form last lost the activation.
+std::vector<std::pair<const TForm*, TControl*>> LastFocus;
+
 } // namespace
 
-TFormPeer& TFocusKept::PeerOf(TForm& Form)
+TForm* TFocusKept::ActiveForm()
 {
-    return static_cast<TFormPeer&>(Form.Peer());
+    for (TForm* Form : AllForms())
+        if (Form->Visible() && PeerOf(*Form).Active())
+            return Form;
+    return nullptr;
 }
 
 TFocusKept::TFocusKept()
 {
-    for (TForm* Form : AllForms())
-        if (Form->Visible() && PeerOf(*Form).Active()) {
-            Form_ = Form;
-            Focused_ = FocusedIn(*Form);
-            return;
-        }
+    if ((Form_ = ActiveForm()))
+        Focused_ = FocusedIn(*Form_);
 }
 
 TFocusKept::~TFocusKept()
 {
-    const auto& Forms = AllForms();
-    if (!Form_ || std::find(Forms.begin(), Forms.end(), Form_) == Forms.end() || !Form_->Visible())
+    if (!Form_ || !Exists(Form_) || !Form_->Visible())
         return;
     PeerOf(*Form_).Activate();
     if (TControl* Control = Focused_ ? Focused_ : Form_->ActiveControl())
         Control->SetFocus();
+}
+
+void FormDeactivated(TForm& Form)
+{
+    LastFocus.erase(
+        std::remove_if(LastFocus.begin(), LastFocus.end(), [](const auto& Noted) { return !Exists(Noted.first); }),
+        LastFocus.end());
+    TControl* Focused = FocusedIn(Form);
+    if (!Focused)
+        return;
+    const auto Noted =
+        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
+    if (Noted != LastFocus.end())
+        Noted->second = Focused;
+    else
+        LastFocus.emplace_back(&Form, Focused);
+}
+
+void FormGotFocus(TForm& Form)
+{
+    const auto Noted =
+        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
+    if (Noted != LastFocus.end() && Holds(Form, Noted->second))
+        Noted->second->SetFocus();
+    else if (TControl* Active = Form.ActiveControl())
+        Active->SetFocus();
 }

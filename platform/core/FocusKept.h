@@ -1,17 +1,13 @@
 #pragma once
-#include <vector>
 
-// A box or a dialog takes the activation and the keyboard focus; when it closes, the system
-// hands them to whatever window it picks. The program's user expects them back where they were.
+// A box, a dialog or another program takes the activation and the keyboard focus; when it goes,
+// the system hands them to whatever window it picks. The program's user expects them back where
+// they were. Every rule of where the focus goes back to lives here.
 class TControl;
 class TForm;
-class TFormPeer;
 
 // Notes the active form and its control that has the focus; gives both back when it goes, as long
 // as the form is still there and shown.
-// Every form there is, oldest first.
-const std::vector<TForm*>& AllForms();
-
 class TFocusKept {
 public:
     TFocusKept();
@@ -19,8 +15,10 @@ public:
     TFocusKept(const TFocusKept&) = delete;
     TFocusKept& operator=(const TFocusKept&) = delete;
 
+    // The shown form that is the active window, or null.
+    static TForm* ActiveForm();
+
 private:
-    static TFormPeer& PeerOf(TForm& Form);
     TForm* Form_ = nullptr;
     TControl* Focused_ = nullptr;
 };

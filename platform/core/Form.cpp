@@ -1,16 +1,17 @@
 // The form, the stored layout's reader and the classes it may name.
 #include "Form.h"
 
+#include "AllForms.h"
 #include "Application.h"
 #include "Backend.h"
 #include "Exceptions.h"
-#include "FocusKept.h"
 #include "GroupBox.h"
 #include "ImageList.h"
 #include "ListBox.h"
 #include "Menu.h"
 #include "OpenDialog.h"
 #include "ProgressBar.h"
+#include "PropertyValues.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +68,9 @@ TForm::TForm(TComponent* Owner) : TControl(Owner)
 {
     SetPeer(NewFormPeer(*this));
     Forms.push_back(this);
+    FontName_ = DefaultFontName;
+    FontHeight_ = DefaultFontHeight;
+    FormPeer().SetFont(FontName_, FontHeight_);
 }
 
 const std::vector<TForm*>& AllForms()
@@ -104,12 +108,7 @@ void TForm::SetClientSize(int Width, int Height)
 void TForm::Show()
 {
     FormPeer().Show();
-    FormGotFocus(*this);
-}
-
-void FormGotFocus(TForm& Form)
-{
-    if (TControl* Active = Form.ActiveControl())
+    if (TControl* Active = ActiveControl())
         Active->SetFocus();
 }
 
@@ -138,14 +137,19 @@ void TForm::SetColor(TColor Color)
     FormPeer().SetColor(Color);
 }
 
+// A part not given (an empty name, a height not above 0) stays as it was.
 void TForm::SetFontName(const std::string& Name)
 {
+    if (Name.empty())
+        return;
     FontName_ = Name;
     FormPeer().SetFont(FontName_, FontHeight_);
 }
 
 void TForm::SetFontHeight(int Height)
 {
+    if (Height <= 0)
+        return;
     FontHeight_ = Height;
     FormPeer().SetFont(FontName_, FontHeight_);
 }
@@ -161,11 +165,6 @@ void FormClosed(TForm& Form)
         Application->Terminate();
 }
 
-void TForm::MissingComponent(std::string_view Name) const
-{
-    throw Exception(this->Name() + ": the layout has no component " + std::string(Name));
-}
-
 void TForm::ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers)
 {
     const auto HandlerNamed = [&](std::string_view Name) -> const TNotifyEvent& {
@@ -177,9 +176,7 @@ void TForm::ReadLayout(const TFormLayout& Layout, const THandlerTable& Handlers)
     const auto Find = [&](std::string_view Name) -> TComponent* {
         if (Name == this->Name())
             return this;
-        if (TComponent* Found = FindComponent(Name))
-            return Found;
-        MissingComponent(Name);
+        return this->Find<TComponent>(Name);
     };
 
     std::vector<std::pair<TComponent*, const TPropertyList*>> Created;

@@ -21,9 +21,6 @@ public:
     // Stores the row's bytes; false when it cannot, with nothing stored and the room kept for
     // the toolkit given back, so that it can still show the rows and the refusal.
     bool Add(std::string_view Row);
-    // Gives up the room kept for the toolkit, for a backend that cannot take a row for a
-    // reason of its own.
-    void GiveBackRoom();
 
     int Count() const { return static_cast<int>(Starts_.size()); }
     // The row's bytes; empty for an index out of range.
@@ -38,6 +35,7 @@ private:
         std::size_t Size = 0;
         std::size_t Used = 0;
     };
+    void GiveBackRoom();
     bool MakeRoomForAnotherRow();
     TBlock* BlockWithRoomFor(std::size_t Size);
     bool KeepRoomForToolkit(std::size_t Capacity, std::size_t Blocks);

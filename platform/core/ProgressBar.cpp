@@ -39,6 +39,7 @@ TProgressBar::TProgressBar(TComponent* Owner) : TControl(Owner), Paints_(std::ma
 {
     SetPeer(NewProgressBarPeer(*this));
     BarPeer().Paint(Min_, Max_, Position_, Smooth_);
+    HoldsPaints(ShowHeld);
 }
 
 TProgressBar::~TProgressBar()
@@ -125,7 +126,7 @@ void TProgressBar::ShowNow()
     DisplayPainted();
 }
 
-void ShowHeldBars()
+void TProgressBar::ShowHeld()
 {
     // Taken out first: the walk must not see the list change under it.
     std::vector<TProgressBar*> Bars;

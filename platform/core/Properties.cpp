@@ -8,6 +8,7 @@
 #include "ListBox.h"
 #include "Menu.h"
 #include "ProgressBar.h"
+#include "PropertyValues.h"
 
 #include <algorithm>
 

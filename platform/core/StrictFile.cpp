@@ -11,8 +11,6 @@ constexpr int ShortWrite = 101;
 constexpr int NotOpen = 103;
 constexpr int NegativeSeek = 131;
 
-using SystemFile::TFileKind;
-
 // A folder is refused as the system refuses to read or write one in bytes.
 void RefuseAllButFiles(TFileKind Kind)
 {
@@ -22,34 +20,26 @@ void RefuseAllButFiles(TFileKind Kind)
         throw ENotAFile();
 }
 
+} // namespace
+
 // Judged by the name first, so that no device is ever opened, and by the handle after, for what
 // the name turned into in between.
-template <typename TOpen>
-TStrictFile::THandlePtr OpenOnlyAFile(const std::string& Path, TOpen Open)
+TStrictFile::THandlePtr TStrictFile::OpenOnlyAFile(const std::string& Path, THandlePtr (*Open)(const std::string&))
 {
-    RefuseAllButFiles(SystemFile::KindAt(Path));
-    TStrictFile::THandlePtr Handle = Open(Path);
-    RefuseAllButFiles(SystemFile::KindOf(*Handle));
+    RefuseAllButFiles(TSystem::KindAt(Path));
+    THandlePtr Handle = Open(Path);
+    RefuseAllButFiles(TSystem::KindOf(*Handle));
     return Handle;
 }
 
-} // namespace
-
 TStrictFile TStrictFile::OpenExisting(const std::string& Path)
 {
-    return TStrictFile(OpenOnlyAFile(Path, SystemFile::OpenExisting));
+    return TStrictFile(OpenOnlyAFile(Path, TSystem::OpenExisting));
 }
 
 TStrictFile TStrictFile::OpenForReplacing(const std::string& Path)
 {
-    return TStrictFile(OpenOnlyAFile(Path, SystemFile::OpenForReplacing));
-}
-
-TStrictFile TStrictFile::Create(const std::string& Path)
-{
-    TStrictFile File = OpenForReplacing(Path);
-    File.Truncate();
-    return File;
+    return TStrictFile(OpenOnlyAFile(Path, TSystem::OpenForReplacing));
 }
 
 TStrictFile::TStrictFile(TStrictFile&& Other) noexcept = default;
@@ -68,7 +58,7 @@ void TStrictFile::ReadExactly(void* Buffer, std::int32_t Count)
     THandle& File = Open();
     auto* At = static_cast<unsigned char*>(Buffer);
     while (Count > 0) {
-        const std::int32_t Got = SystemFile::ReadSome(File, At, Count);
+        const std::int32_t Got = TSystem::ReadSome(File, At, Count);
         if (Got == 0)
             throw EInOutError(ShortRead);
         At += Got;
@@ -81,7 +71,7 @@ void TStrictFile::WriteExactly(const void* Buffer, std::int32_t Count)
     THandle& File = Open();
     const auto* At = static_cast<const unsigned char*>(Buffer);
     while (Count > 0) {
-        const std::int32_t Put = SystemFile::WriteSome(File, At, Count);
+        const std::int32_t Put = TSystem::WriteSome(File, At, Count);
         if (Put == 0)
             throw EInOutError(ShortWrite);
         At += Put;
@@ -94,31 +84,31 @@ void TStrictFile::Seek(std::int64_t Position)
     THandle& File = Open();
     if (Position < 0)
         throw EInOutError(NegativeSeek);
-    SystemFile::SeekTo(File, Position);
+    TSystem::SeekTo(File, Position);
 }
 
 void TStrictFile::Truncate()
 {
-    SystemFile::Truncate(Open());
+    TSystem::Truncate(Open());
 }
 
 void TStrictFile::Close()
 {
     Open();
-    SystemFile::Close(std::move(Handle_));
+    TSystem::Close(std::move(Handle_));
 }
 
 bool TStrictFile::IsSameFileAs(const TStrictFile& Other) const
 {
-    return SystemFile::SameFile(Open(), Other.Open());
+    return TSystem::SameFile(Open(), Other.Open());
 }
 
 std::int64_t TStrictFile::Size() const
 {
-    return SystemFile::SizeOf(Open());
+    return TSystem::SizeOf(Open());
 }
 
 bool TStrictFile::HasName() const
 {
-    return SystemFile::HasName(Open());
+    return TSystem::HasName(Open());
 }

@@ -37,8 +37,6 @@ public:
     void HandleException(const std::exception& Error);
     // The modal error box: error icon, OK, the application's title, the message by the "." rule.
     void ShowException(const std::exception& Error);
-    // Runs a handler as every event of the program is run: nothing escapes into the loop.
-    void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
 
 private:
     void AddForm(TForm* Form);

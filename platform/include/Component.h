@@ -38,14 +38,8 @@ private:
     std::vector<TComponent*> Components_;
 };
 
-// Reads a whole number from stored text, or throws Exception naming the property.
-int PropertyNumber(std::string_view Name, std::string_view Value);
-// Reads "True" or "False", or throws Exception naming the property.
-bool PropertyBoolean(std::string_view Name, std::string_view Value);
-[[noreturn]] void InvalidPropertyValue(std::string_view Name, std::string_view Value);
-[[noreturn]] void UnknownProperty(const TComponent& Component, std::string_view Name);
-
 class TControlPeer;
+class TPeerKey;
 
 class TControl : public TComponent {
 public:
@@ -69,12 +63,11 @@ public:
     bool Focused() const;
     // Left, Top, Width, Height.
     void SetProperty(std::string_view Name, std::string_view Value) override;
+    // What draws it (the backend's; see platform/core/Backend.h), for the core and the backends
+    // alone: only they see the key's making (platform/core/PeerKey.h).
+    TControlPeer& Peer(const TPeerKey&) const { return *Peer_; }
 
 protected:
-    // What draws it (the backend's; see platform/core/Backend.h), for the core and, through its
-    // own view (its Native.h), the backend.
-    friend struct TNativeAccess;
-    friend class TFocusKept;
     TControlPeer& Peer() const { return *Peer_; }
     // Each kind of control gives itself the peer its backend makes for it.
     void SetPeer(std::unique_ptr<TControlPeer> Peer);

@@ -20,9 +20,6 @@ private:
     int Code_;
 };
 
-// The text that goes with an I/O error code: "File not found", ..., "Disk full", "I/O error %d".
-std::string InOutErrorMessage(int Code);
-
 // A name that is no file on a disk but a device, a port, a terminal or a pipe: refused before a
 // byte moves, as reading or writing it could wait for ever or reach the device itself.
 class ENotAFile : public Exception {
@@ -47,9 +44,6 @@ class EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
-// Throws "Unable to insert a line" for a list that cannot take another row. It needs no memory
-// of its own, so it can be raised when none is left.
-[[noreturn]] void RefuseRow();
 
 // A property set to a value it refuses ("%s property out of range").
 class EInvalidOperation : public Exception {

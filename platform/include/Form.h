@@ -1,5 +1,6 @@
 #pragma once
 #include "Component.h"
+#include "Exceptions.h"
 
 #include <string>
 #include <string_view>
@@ -83,11 +84,10 @@ protected:
     {
         if (auto* Found = dynamic_cast<T*>(FindComponent(Name)))
             return Found;
-        MissingComponent(Name);
+        throw Exception(this->Name() + ": the layout has no component " + std::string(Name));
     }
 
 private:
-    [[noreturn]] void MissingComponent(std::string_view Name) const;
     TFormPeer& FormPeer() const;
     TMainMenu* Menu_ = nullptr;
     TControl* ActiveControl_ = nullptr;

@@ -32,7 +32,8 @@ public:
     TNotifyEvent OnDblClick;
 
 private:
-    friend void ShowHeldRows();
+    // Shows the rows every list holds back.
+    static void ShowHeldRows();
     TListBoxPeer& ListPeer() const;
     int ItemHeight_ = 13;
 };

@@ -7,6 +7,7 @@
 class TImageList;
 class TMainMenu;
 class TMenuItemPeer;
+class TPeerKey;
 
 class TMenuItem : public TComponent {
 public:
@@ -29,13 +30,11 @@ public:
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
     TNotifyEvent OnClick;
+    // The toolkit's objects behind it (the backend's; see platform/core/Backend.h), for the core
+    // and the backends alone.
+    TMenuItemPeer& Peer(const TPeerKey&) const { return *Peer_; }
 
 private:
-    // Each backend's own view of its objects (its Native.h).
-    friend struct TNativeAccess;
-    friend class TMainMenu;
-    // The toolkit's objects behind it (the backend's; see platform/core/Backend.h).
-    TMenuItemPeer& Peer() const { return *Peer_; }
     std::unique_ptr<TMenuItemPeer> Peer_;
     std::string Caption_;
     std::string ShortCut_;

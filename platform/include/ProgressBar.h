@@ -30,7 +30,8 @@ public:
     void SetProperty(std::string_view Name, std::string_view Value) override;
 
 private:
-    friend void ShowHeldBars();
+    // Draws every bar's change that a display frame held back.
+    static void ShowHeld();
     TProgressBarPeer& BarPeer() const;
     // Shows a change if a user could see it and the display frame allows; Before is the
     // position a step started from, none for a new range or style.

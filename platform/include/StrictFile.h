@@ -17,8 +17,6 @@ public:
     // Opens the file for reading and writing, creating it with the system's usual permissions
     // when it is missing, and cuts nothing yet: see Truncate. Refused like OpenExisting.
     static TStrictFile OpenForReplacing(const std::string& Path);
-    // OpenForReplacing, then Truncate.
-    static TStrictFile Create(const std::string& Path);
 
     TStrictFile(TStrictFile&& Other) noexcept;
     TStrictFile& operator=(TStrictFile&& Other) noexcept;
@@ -48,15 +46,18 @@ public:
     // system counted no links for when it was opened always has a name.
     bool HasName() const;
 
-    // Defined by each system's strict files.
+private:
+    // Defined by each system's strict files, with the calls the rules above are made of
+    // (platform/core/SystemFile.h).
     struct THandle;
     struct THandleCloser {
         void operator()(THandle* Handle) const noexcept;
     };
     using THandlePtr = std::unique_ptr<THandle, THandleCloser>;
+    struct TSystem;
 
-private:
     explicit TStrictFile(THandlePtr Handle) : Handle_(std::move(Handle)) {}
+    static THandlePtr OpenOnlyAFile(const std::string& Path, THandlePtr (*Open)(const std::string&));
     THandle& Open() const;
     THandlePtr Handle_;
 };

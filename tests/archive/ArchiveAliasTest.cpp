@@ -9,6 +9,7 @@
 #include "Mounts.h"
 #include "PakBuilder.h"
 #include "Process.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -213,7 +214,7 @@ TEST_P(ExtractionOntoTheArchive, IsRefusedAndTheArchiveStaysWhole)
     TScreen Screen;
     TProgressBar Bar(nullptr);
     const int Descriptors = OpenDescriptors();
-    Application->Dispatch([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
 
     EXPECT_EQ(Screen.Texts(), std::vector<std::string>{OwnArchive + "."});
     EXPECT_EQ(ReadFile(Scene.Dir / Run.Case.Home), Archive());

@@ -6,6 +6,7 @@
 #include "Extraction.h"
 #include "Listing.h"
 #include "PakBuilder.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -136,8 +137,7 @@ TEST_P(ExtractionAfterTheListing, CopiesOnlyTheEntryTheRowNames)
         const bool Existed = FileExists(Destination);
         const std::string Held = Existed ? ReadFile(Destination) : "";
         TScreen Screen;
-        Application->Dispatch(
-            [&](TObject*) { ExtractEntry(Path, Case.Row + 1, List.Item(Case.Row), Destination, Bar); }, nullptr);
+        RunHandler([&](TObject*) { ExtractEntry(Path, Case.Row + 1, List.Item(Case.Row), Destination, Bar); }, nullptr);
 
         EXPECT_EQ(Screen.Texts(), Case.Seen);
         if (Case.Copied) {
@@ -164,7 +164,7 @@ TEST(ExtractionWithNoRow, ReadsTheArchiveAgainAndWritesNothing)
     WriteFile(Dir / "pak0.pak", "PACK" + Int32Bytes(1 << 20) + Int32Bytes(64));
     TProgressBar Bar(nullptr);
     TScreen Screen;
-    Application->Dispatch([&](TObject*) { ExtractEntry(Dir / "pak0.pak", 0, "", Dir / "out.bin", Bar); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Dir / "pak0.pak", 0, "", Dir / "out.bin", Bar); }, nullptr);
     EXPECT_EQ(Screen.Texts(), std::vector<std::string>{"Read beyond end of file."});
     EXPECT_FALSE(FileExists(Dir / "out.bin"));
 }

@@ -8,6 +8,7 @@
 #include "FailureTable.h"
 #include "Listing.h"
 #include "Process.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -50,13 +51,12 @@ TOutcome RunCommands(const TFailureRow& Row, const TScratchDir& Dir)
     const std::string Destination = DestinationOf(Row, Dir);
     const int Descriptors = OpenDescriptors();
 
-    Application->Dispatch([&](TObject*) { ListArchive(Path, List, Frame, Bar); }, nullptr);
+    RunHandler([&](TObject*) { ListArchive(Path, List, Frame, Bar); }, nullptr);
     if (Row.Row >= 0) {
         if (Row.BetweenCommands)
             Row.BetweenCommands(Dir);
         const std::string Before = FileExists(Path) ? ReadFile(Path) : "";
-        Application->Dispatch([&](TObject*) { ExtractEntry(Path, Row.Row + 1, List.Item(Row.Row), Destination, Bar); },
-                              nullptr);
+        RunHandler([&](TObject*) { ExtractEntry(Path, Row.Row + 1, List.Item(Row.Row), Destination, Bar); }, nullptr);
         Outcome.ArchiveUnchanged = (FileExists(Path) ? ReadFile(Path) : "") == Before;
     } else
         Outcome.ArchiveUnchanged = true;

@@ -8,6 +8,7 @@
 #include "Listing.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -51,7 +52,7 @@ struct TServed {
 std::vector<std::string> Seen(const std::function<void()>& Command)
 {
     TScreen Screen;
-    Application->Dispatch([&](TObject*) { Command(); }, nullptr);
+    RunHandler([&](TObject*) { Command(); }, nullptr);
     return Screen.Texts();
 }
 

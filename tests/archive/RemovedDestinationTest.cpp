@@ -5,6 +5,7 @@
 #include "Extraction.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Screen.h"
 
@@ -104,8 +105,8 @@ TEST_P(DestinationTakenAway, DuringASlowCopyIsAnErrorOnlyWhenNoNameIsLeft)
     });
     TScreen Screen;
     TProgressBar Bar(nullptr);
-    Application->Dispatch(
-        [&](TObject*) { ExtractEntry(Dir / "served/a.pak", 1, "maps/huge.bsp", Dir / "out/entry.bin", Bar); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Dir / "served/a.pak", 1, "maps/huge.bsp", Dir / "out/entry.bin", Bar); },
+               nullptr);
     OtherProgram.join();
 
     EXPECT_EQ(Screen.Texts(), Case.Seen);

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "MessageBoxes.h"
+#include "RunHandler.h"
 #include "User.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ TEST_F(Boxes, WhatEscapesAHandlerIsShownModallyWithTheErrorIconAndTheFullStopRul
     };
     int After = 0;
     for (const auto& Case : Cases)
-        Application->Dispatch([&](TObject*) { Case.Throw(); }, nullptr);
-    Application->Dispatch([&](TObject*) { ++After; }, nullptr);
+        RunHandler([&](TObject*) { Case.Throw(); }, nullptr);
+    RunHandler([&](TObject*) { ++After; }, nullptr);
     const auto Seen = User.Boxes();
     ASSERT_EQ(Seen.size(), std::size(Cases));
     for (std::size_t i = 0; i < Seen.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "MessageBoxes.h"
 #include "OpenDialog.h"
 #include "Probe.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "User.h"
 
@@ -78,7 +79,7 @@ TEST(Focus, AfterEachBoxAndDialogTheControlThatHadItHasItAgainInTheActiveForm)
         } Cases[] = {
             {"MessageBoxA", [](TUser&) { MessageBoxA(nullptr, "text", "Caption", MB_OK); }},
             {"the simple message", [](TUser&) { ShowMessage("Reading Error!"); }},
-            {"the error box", [](TUser&) { Application->Dispatch([](TObject*) { throw EInOutError(2); }, nullptr); }},
+            {"the error box", [](TUser&) { RunHandler([](TObject*) { throw EInOutError(2); }, nullptr); }},
             {"the open dialog, accepted",
              [&](TUser& User) {
                  User.WillType(Dir / "a.pak");

@@ -1,12 +1,14 @@
-// What the user sees of the list and the bar and what the user does with them, the same on every
-// backend that draws; Probe.h is all the suite knows of the toolkit.
+// What the user sees of the list, the bar, the frame and the font and what the user does with
+// them, the same on every backend that draws; Probe.h is all the suite knows of the toolkit.
 #include "Application.h"
 #include "CodePage.h"
 #include "Form.h"
+#include "GroupBox.h"
 #include "ListBox.h"
 #include "NumberedRows.h"
 #include "Probe.h"
 #include "ProgressBar.h"
+#include "RunHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ TEST(ListBox, RowsAddedWhileAHandlerRunsAreShownOnceItHasReturned)
     TShownList Shown(Numbered(10));
     ASSERT_EQ(Probe::RowsInView(Shown.List), 10);
     int RowsInViewInside = -1;
-    Application->Dispatch(
+    RunHandler(
         [&](TObject*) {
             for (int i = 10; i < 100; ++i)
                 Shown.List.Add("row" + std::to_string(i));
@@ -194,6 +196,79 @@ TEST(ProgressBar, TheDrawnBarFollowsThePositionAtEveryPixel)
     EXPECT_EQ(Probe::FilledPixels(Bar, Width), Width) << "the full bar is shown";
     Bar.SetPosition(0);
     EXPECT_EQ(Probe::FilledPixels(Bar, Width), 0);
+}
+
+// A text as Windows and Qt both draw it: "&&" is one "&", an "&" before another character marks
+// that character as the access key and is not drawn.
+struct TDrawn {
+    std::string Text;
+    std::string Keys;
+};
+
+TDrawn AsDrawn(const std::string& Marked)
+{
+    TDrawn Drawn;
+    for (std::size_t i = 0; i < Marked.size(); ++i) {
+        if (Marked[i] == '&' && i + 1 < Marked.size() && Marked[++i] != '&')
+            Drawn.Keys += Marked[i];
+        Drawn.Text += Marked[i];
+    }
+    return Drawn;
+}
+
+TEST(GroupBox, TheCaptionIsDrawnAsWrittenAndMarksNoAccessKey)
+{
+    const char* const Captions[] = {"Pak File", "C:\\R&F dir\\pak0.pak", "/home/a&&b/x & y.pak", "&", "/tmp/&1/&"};
+    TForm Form(nullptr);
+    TGroupBox Shown(nullptr);
+    Shown.SetParent(&Form);
+    Shown.SetBounds(0, 0, 305, 129);
+    Form.SetClientSize(306, 146);
+    Form.Show();
+    Probe::Settle(Form);
+    // A frame in no form is given its text alone; a shown one is drawn anew.
+    TGroupBox Apart(nullptr);
+    for (TGroupBox* Frame : {&Apart, &Shown})
+        for (const std::string Caption : Captions) {
+            Frame->SetCaption(Caption);
+            Probe::RunTheLoop();
+            const TDrawn Drawn = AsDrawn(Probe::FrameText(*Frame));
+            EXPECT_EQ(Drawn.Text, Caption) << (Frame == &Shown ? "shown" : "in no form");
+            EXPECT_EQ(Drawn.Keys, "") << Caption;
+            EXPECT_EQ(Frame->Caption(), Caption);
+        }
+}
+
+TEST(Form, EveryControlIsDrawnWithTheDefaultFontUntilTheFormSetsAnother)
+{
+    TForm Form(nullptr);
+    TGroupBox Frame(nullptr);
+    TListBox List(nullptr);
+    Frame.SetParent(&Form);
+    List.SetParent(&Frame);
+    Form.Show();
+    Probe::Settle(Form);
+    const struct {
+        const char* Name;
+        std::string FontName;
+        int FontHeight;
+        Probe::TFontSeen Seen;
+    } Cases[] = {
+        {"the default", "", 0, {"Tahoma", 11}},
+        // A whole number of points, as a font's size is kept at every scale.
+        {"a height set", "", 16, {"Tahoma", 16}},
+        {"a name set", "Courier New", 0, {"Courier New", 16}},
+    };
+    for (const auto& Case : Cases) {
+        Form.SetFontName(Case.FontName);
+        Form.SetFontHeight(Case.FontHeight);
+        Probe::RunTheLoop();
+        for (const TControl* Control : {static_cast<const TControl*>(&Frame), static_cast<const TControl*>(&List)}) {
+            const Probe::TFontSeen Seen = Probe::FontOf(*Control);
+            EXPECT_EQ(Seen.Name, Case.Seen.Name) << Case.Name;
+            EXPECT_EQ(Seen.Height, Case.Seen.Height) << Case.Name;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the user on it. Each such backend implements this in a file of its own (qt/Probe.cpp,
 // win32/Probe.cpp); the suite itself sees nothing else of a toolkit.
 #include "Form.h"
+#include "GroupBox.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
 
@@ -50,6 +51,17 @@ long long FilledPixels(const TProgressBar& Bar, int Width);
 int BarWidth(const TProgressBar& Bar);
 // The bar shows a text, such as a percentage.
 bool ShowsText(const TProgressBar& Bar);
+
+// The frame's caption as the toolkit holds it, in the access-key notation Windows and Qt share.
+std::string FrameText(const TGroupBox& Frame);
+
+// The font a control is drawn with: the family asked for and the height in pixels at 96 DPI.
+struct TFontSeen {
+    std::string Name;
+    int Height = 0;
+    bool operator==(const TFontSeen&) const = default;
+};
+TFontSeen FontOf(const TControl& Control);
 
 // The form is the active window, the one the keys go to.
 bool IsActive(const TForm& Form);

@@ -194,10 +194,10 @@ TEST(StoredLayout, ReferencesResolveAfterEveryComponentExistsAndTheFormItselfCan
 TEST(HandlerRunner, WhatEscapesAHandlerEndsInTheErrorBoxByTheFullStopRule)
 {
     TScreen Screen;
-    Application->Dispatch([](TObject*) { throw EInOutError(2); }, nullptr);
-    Application->Dispatch([](TObject*) { throw Exception("Reading Error!"); }, nullptr);
-    Application->Dispatch([](TObject*) { throw 42; }, nullptr);
-    Application->Dispatch(nullptr, nullptr);
+    RunHandler([](TObject*) { throw EInOutError(2); }, nullptr);
+    RunHandler([](TObject*) { throw Exception("Reading Error!"); }, nullptr);
+    RunHandler([](TObject*) { throw 42; }, nullptr);
+    RunHandler(nullptr, nullptr);
     EXPECT_EQ(Screen.Texts(), (std::vector<std::string>{"File not found.", "Reading Error!", "Unexpected error."}));
     for (const auto& Box : Screen.Boxes()) {
         EXPECT_EQ(Box.Kind, Headless::TBoxKind::ErrorBox);

@@ -11,6 +11,7 @@
 #include "OpenDialog.h"
 #include "Process.h"
 #include "ProgressBar.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "User.h"
 
@@ -525,7 +526,7 @@ TEST(MessageBoxes, LookLikeTheSystemsBoxes)
                          "QuickHelp", MB_OK);
          }},
         {"the simple message dialog", [] { ShowMessage("Reading Error!"); }},
-        {"the error box", [] { Application->Dispatch([](TObject*) { throw EInOutError(5); }, nullptr); }},
+        {"the error box", [] { RunHandler([](TObject*) { throw EInOutError(5); }, nullptr); }},
     };
     for (const auto& Kind : Kinds) {
         TUser User;
@@ -634,7 +635,7 @@ TEST(ErrorBox, EndsAnyMouseCaptureFirst)
         GrabberWhileShown = QWidget::mouseGrabber();
         return true;
     };
-    Application->Dispatch([](TObject*) { throw EInOutError(5); }, nullptr);
+    RunHandler([](TObject*) { throw EInOutError(5); }, nullptr);
     EXPECT_EQ(GrabberWhileShown, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "StrictFile.h"
 #include "CaseName.h"
+#include "EmptiedFile.h"
 #include "Exceptions.h"
 #include "Process.h"
 #include "Scratch.h"
@@ -57,13 +58,12 @@ const TFailureCase FailureCases[] = {
     // On this system a backslash is a character of the name, not a folder.
     {"missing file named with a backslash", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "nowhere\\a.pak"); }, 2,
      "File not found"},
-    {"missing folder on create", [](auto& Dir) { TStrictFile::Create(Dir / "nowhere/out.bin"); }, 3,
-     "Invalid filename"},
+    {"missing folder on create", [](auto& Dir) { EmptiedFile(Dir / "nowhere/out.bin"); }, 3, "Invalid filename"},
     {"a folder opened as a file", [](auto& Dir) { TStrictFile::OpenExisting(Dir.Path()); }, 5, "File access denied"},
-    {"a folder created over", [](auto& Dir) { TStrictFile::Create(Dir.Path()); }, 5, "File access denied"},
+    {"a folder created over", [](auto& Dir) { EmptiedFile(Dir.Path()); }, 5, "File access denied"},
     {"a file the user may not read", [](auto& Dir) { TStrictFile::OpenExisting(Dir / "sample"); }, 5,
      "File access denied", [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0200); }},
-    {"a read-only file created over", [](auto& Dir) { TStrictFile::Create(Dir / "sample"); }, 5, "File access denied",
+    {"a read-only file created over", [](auto& Dir) { EmptiedFile(Dir / "sample"); }, 5, "File access denied",
      [](auto& Dir) { ::chmod(Sample(Dir).c_str(), 0444); }},
     {"a read beyond the end",
      [](auto& Dir) {
@@ -144,7 +144,7 @@ TEST(StrictFile, TooManyOpenFilesIsCodeFour)
         return CodeOf([&] { TStrictFile::OpenExisting(Path); });
     });
     EXPECT_EQ(Code, 4);
-    EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
+    EXPECT_STREQ(EInOutError(4).what(), "Too many open files");
 }
 
 TEST(StrictFile, AWriteThatStoresFewerBytesIsDiskFull)
@@ -152,12 +152,12 @@ TEST(StrictFile, AWriteThatStoresFewerBytesIsDiskFull)
     TScratchDir Dir;
     const std::string Path = Dir / "limited";
     const int Code = RunWithFileSizeLimit(10, [&] {
-        auto File = TStrictFile::Create(Path);
+        auto File = EmptiedFile(Path);
         return CodeOf([&] { File.WriteExactly("0123456789abcdef", 16); });
     });
     EXPECT_EQ(Code, 101);
     EXPECT_EQ(ReadFile(Path), "0123456789");
-    EXPECT_EQ(InOutErrorMessage(101), "Disk full");
+    EXPECT_STREQ(EInOutError(101).what(), "Disk full");
 }
 
 TEST(StrictFile, AnArchiveTheUserMayOnlyReadOpens)
@@ -178,7 +178,7 @@ TEST(StrictFile, ReadsSeeksAndWritesExactBytes)
 {
     TScratchDir Dir;
     {
-        auto Out = TStrictFile::Create(Dir / "out");
+        auto Out = EmptiedFile(Dir / "out");
         Out.WriteExactly("hello world", 11);
     }
     auto In = TStrictFile::OpenExisting(Dir / "out");
@@ -187,7 +187,7 @@ TEST(StrictFile, ReadsSeeksAndWritesExactBytes)
     In.ReadExactly(Buffer, 5);
     EXPECT_EQ(std::string(Buffer, 5), "world");
     // Creating again truncates.
-    TStrictFile::Create(Dir / "out");
+    EmptiedFile(Dir / "out");
     EXPECT_EQ(ReadFile(Dir / "out"), "");
 }
 
@@ -276,7 +276,7 @@ TEST_P(NoFile, IsRefusedAsNoFileForReadingAndForReplacing)
         GTEST_SKIP()
             << "no pseudo-terminal can be made and reached by its name here (no /dev/pts of the system's own?)";
     const int Before = OpenDescriptors();
-    for (const auto& Open : {TStrictFile::OpenExisting, TStrictFile::Create, TStrictFile::OpenForReplacing}) {
+    for (const auto& Open : {TStrictFile::OpenExisting, EmptiedFile, TStrictFile::OpenForReplacing}) {
         try {
             Open(Path);
             ADD_FAILURE() << "opened";
@@ -294,7 +294,7 @@ TEST(StrictFile, ACreatedFileHasTheUsersDefaultPermissions)
 {
     TScratchDir Dir;
     const mode_t Old = ::umask(022);
-    TStrictFile::Create(Dir / "new");
+    EmptiedFile(Dir / "new");
     ::umask(Old);
     struct stat Info {};
     ASSERT_EQ(::stat((Dir / "new").c_str(), &Info), 0);

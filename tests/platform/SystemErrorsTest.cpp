@@ -45,7 +45,7 @@ TEST_P(ErrnoCode, IsTheWindowsCodeOfTheSameMeaning)
     const auto& Case = GetParam();
     const int Code = CodeForErrno(Case.Errno, "/");
     EXPECT_EQ(Code, Case.Code);
-    EXPECT_EQ(InOutErrorMessage(Code), Case.Message);
+    EXPECT_EQ(EInOutError(Code).what(), std::string(Case.Message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, ErrnoCode, ::testing::ValuesIn(ErrnoCases),

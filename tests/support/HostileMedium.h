@@ -67,6 +67,6 @@ inline std::set<std::string> TextsForOtherErrors()
                                    "The destination was removed while it was written: nothing was saved.",
                                    "This name is a device or a pipe, not a file: choose a file on a disk."};
     for (const int Code : {2, 3, 4, 5, 32, 100, 101, 103, 112, 131})
-        Texts.insert(InOutErrorMessage(Code) + ".");
+        Texts.insert(std::string(EInOutError(Code).what()) + ".");
     return Texts;
 }

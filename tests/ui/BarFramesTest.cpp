@@ -5,6 +5,7 @@
 #include "HostileMedium.h"
 #include "Mounts.h"
 #include "PakBuilder.h"
+#include "RunHandler.h"
 #include "Window.h"
 
 #include <QMessageBox>
@@ -117,7 +118,7 @@ TEST_F(BarFrames, WhileAHandlerStepsTheBarItIsDrawnOnceAFrameAndAtEveryFrame)
         const TTime Start = Clock.Now;
         std::vector<int> Followed;
         std::size_t Inside = 0;
-        Application->Dispatch(
+        RunHandler(
             [&](TObject*) {
                 for (int Step = 1; Step <= 100; ++Step) {
                     Clock.Now += Case.Step;

@@ -10,6 +10,7 @@
 #include "Extraction.h"
 #include "PakBuilder.h"
 #include "ProgressBar.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "User.h"
 
@@ -187,7 +188,7 @@ void ExtractOneWay(const TAliases& At, const TAliasRow& Row, const std::string& 
 
     TUser User;
     TProgressBar Bar(nullptr);
-    Application->Dispatch([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
+    RunHandler([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
 
     EXPECT_TRUE(ReadFile(Opened) == OpenedBefore) << Way << ": the archive was changed";
     if (Row.Refused) {

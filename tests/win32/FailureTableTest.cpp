@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "CaseName.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Unit1.h"
 #include "User.h"
@@ -37,13 +38,13 @@ TEST_P(FailureTable, ShowsWhatTheLinuxBuildShowsAndLeavesTheSameOnDisk)
     Window.Show();
     TUser User;
     User.WillType(ArchivePath);
-    Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
+    RunHandler([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
     if (Row.Row >= 0) {
         if (Row.BetweenCommands)
             Row.BetweenCommands(Dir);
         Window.List1->SetItemIndex(Row.Row);
         User.WillType(Destination);
-        Application->Dispatch([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
+        RunHandler([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
     }
 
     EXPECT_EQ(User.Texts(), Row.Seen);

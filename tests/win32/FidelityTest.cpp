@@ -9,6 +9,7 @@
 #include "ListBox.h"
 #include "MessagePump.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "StrictFile.h"
 #include "Unit1.h"
 
@@ -46,7 +47,7 @@ TEST(ListBox, IsTheSystemsListUnderTheClassLibrarysNameAndAnotherThreadReadsEver
     GetClassNameW(List, Class, 32);
     EXPECT_STREQ(Class, L"TListBox");
 
-    Application->Dispatch(
+    RunHandler(
         [&](TObject*) {
             for (int i = 0; i < 10000; ++i)
                 Window.List1->Add("maps/e" + std::to_string(i) + "\xD0.bsp");
@@ -105,7 +106,7 @@ int CaptionBreak(const std::string& Caption)
 int TextWidth(const std::string& Text)
 {
     HDC Screen = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(Screen, Win32::FormFont());
+    HGDIOBJ Old = SelectObject(Screen, Win32::DefaultFont());
     SIZE Extent{};
     GetTextExtentPoint32A(Screen, Text.c_str(), static_cast<int>(Text.size()), &Extent);
     SelectObject(Screen, Old);

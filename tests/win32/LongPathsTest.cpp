@@ -4,6 +4,7 @@
 #include "LongPaths.h"
 #include "CaseName.h"
 #include "DrivenWindow.h"
+#include "EmptiedFile.h"
 #include "Exceptions.h"
 #include "FailureOf.h"
 #include "PakBuilder.h"
@@ -123,7 +124,7 @@ TEST_P(ALongPath, IsCreatedReplacedAndReadWhereItIsNamed)
     ASSERT_EQ(Where.size(), Case.Length);
     const std::string Path = Case.Relative ? Relative(Dir, Where) : Where;
 
-    TStrictFile Created = TStrictFile::Create(Path);
+    TStrictFile Created = EmptiedFile(Path);
     Created.WriteExactly("first bytes", 11);
     Created.Close();
     std::string Bytes;
@@ -139,7 +140,7 @@ TEST_P(ALongPath, IsCreatedReplacedAndReadWhereItIsNamed)
     EXPECT_EQ(std::string(Read, 11), "FIRST bytes");
     Existing.Close();
 
-    TStrictFile Again = TStrictFile::Create(Path);
+    TStrictFile Again = EmptiedFile(Path);
     Again.Close();
     ASSERT_TRUE(ReadLong(Where, Bytes));
     EXPECT_EQ(Bytes, "");
@@ -161,7 +162,7 @@ TEST(LongPaths, AreRefusedAsShortOnesWouldBe)
         const std::string ReadOnly = PathOfLength(Dir.Path(), Length, ".bin");
         WriteLong(ReadOnly, "keep me");
         ASSERT_TRUE(SetFileAttributesW(Extended(ReadOnly).c_str(), FILE_ATTRIBUTE_READONLY));
-        EXPECT_EQ(FailureOf([&] { TStrictFile::Create(ReadOnly); }), "5 File access denied") << Length;
+        EXPECT_EQ(FailureOf([&] { EmptiedFile(ReadOnly); }), "5 File access denied") << Length;
         std::string Bytes;
         ASSERT_TRUE(ReadLong(ReadOnly, Bytes));
         EXPECT_EQ(Bytes, "keep me") << Length;
@@ -170,7 +171,7 @@ TEST(LongPaths, AreRefusedAsShortOnesWouldBe)
         const std::string Folder = PathOfLength(Dir.Path(), Length, "");
         MakeFolderLong(Folder);
         EXPECT_EQ(FailureOf([&] { TStrictFile::OpenExisting(Folder); }), "5 File access denied") << Length;
-        EXPECT_EQ(FailureOf([&] { TStrictFile::Create(Folder); }), "5 File access denied") << Length;
+        EXPECT_EQ(FailureOf([&] { EmptiedFile(Folder); }), "5 File access denied") << Length;
     }
 }
 
@@ -191,7 +192,7 @@ TEST(LongNames, ANameLongerThanTheVolumeTakesIsTooLong)
         {"a file in a long path", LongFolder + "\\" + Name},
     };
     for (const auto& Case : Cases) {
-        EXPECT_EQ(FailureOf([&] { TStrictFile::Create(Case.Path); }), "206 I/O error 206") << Case.What;
+        EXPECT_EQ(FailureOf([&] { EmptiedFile(Case.Path); }), "206 I/O error 206") << Case.What;
         EXPECT_EQ(FailureOf([&] { TStrictFile::OpenExisting(Case.Path); }), "206 I/O error 206") << Case.What;
         EXPECT_FALSE(ExistsLong(Case.Path)) << Case.What;
     }

@@ -1,6 +1,7 @@
 // The strict files on the Windows file calls: the system's own error codes reach the messages.
 #include "StrictFile.h"
 #include "CaseName.h"
+#include "EmptiedFile.h"
 #include "Exceptions.h"
 #include "FailureOf.h"
 #include "Scratch.h"
@@ -45,7 +46,7 @@ TEST_P(OpeningFails, WithTheSystemsCodeAndItsMessage)
                                    : std::string();
     const auto Open = [&] {
         if (GetParam().Create)
-            TStrictFile::Create(Path);
+            EmptiedFile(Path);
         else
             TStrictFile::OpenExisting(Path);
     };
@@ -85,7 +86,7 @@ TEST(StrictFile, AFileAnotherProgramHoldsWithoutSharingIsCode32)
     WriteFile(Dir / "held.bin", "held");
     HANDLE Held = CreateFileA((Dir / "held.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(Held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(FailureOf([&] { TStrictFile::Create(Dir / "held.bin"); }), "32 I/O error 32");
+    EXPECT_EQ(FailureOf([&] { EmptiedFile(Dir / "held.bin"); }), "32 I/O error 32");
     EXPECT_EQ(FailureOf([&] { TStrictFile::OpenExisting(Dir / "held.bin"); }), "32 I/O error 32");
     CloseHandle(Held);
     EXPECT_EQ(ReadFile(Dir / "held.bin"), "held");
@@ -132,7 +133,7 @@ TEST(StrictFile, CreateCutsAnExistingFileAndWritesTheBytes)
 {
     TScratchDir Dir;
     WriteFile(Dir / "out.bin", std::string(1000, 'o'));
-    TStrictFile Out = TStrictFile::Create(Dir / "out.bin");
+    TStrictFile Out = EmptiedFile(Dir / "out.bin");
     Out.WriteExactly("new", 3);
     Out.Close();
     EXPECT_EQ(ReadFile(Dir / "out.bin"), "new");
@@ -144,7 +145,7 @@ TEST(StrictFile, ADeviceNameIsRefusedAsNoFile)
     TScratchDir Dir;
     for (const std::string& Name : {std::string("NUL"), Dir / "nul.txt", Dir / "COM1", Dir / "com2.txt", Dir / "con",
                                     Dir / "AUX.bin", Dir / "lpt1"}) {
-        EXPECT_THROW(TStrictFile::Create(Name), ENotAFile) << Name;
+        EXPECT_THROW(EmptiedFile(Name), ENotAFile) << Name;
         EXPECT_THROW(TStrictFile::OpenExisting(Name), ENotAFile) << Name;
     }
 }

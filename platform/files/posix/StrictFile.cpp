@@ -12,7 +12,7 @@
 
 struct TStrictFile::THandle {
     int Fd = -1;
-    SystemFile::TFileKind Kind = SystemFile::TFileKind::Other;
+    TFileKind Kind = TFileKind::Other;
     // Some file systems count no links at all; only a count that fell to none means anything.
     bool Linked = false;
     // Transfers name their position: in a process with threads, every call that moves the
@@ -39,13 +39,13 @@ constexpr int AccessDenied = 5;
     throw EInOutError(AccessDenied);
 }
 
-SystemFile::TFileKind KindOfMode(mode_t Mode)
+TFileKind KindOfMode(mode_t Mode)
 {
     if (S_ISREG(Mode))
-        return SystemFile::TFileKind::Disk;
+        return TFileKind::Disk;
     if (S_ISDIR(Mode))
-        return SystemFile::TFileKind::Folder;
-    return SystemFile::TFileKind::Other;
+        return TFileKind::Folder;
+    return TFileKind::Other;
 }
 
 // Once the toolkit has started threads, the C library wraps each of its transfer calls in the
@@ -72,8 +72,8 @@ ssize_t WriteAt(int Fd, const void* Buffer, size_t Size, std::int64_t At)
 
 // One call of Transfer(Positional), retried when a signal cut it short; the position moves past
 // what it moved. Returns what the call returned, with errno set on a failure.
-template <typename TTransfer>
-ssize_t AtPosition(TStrictFile::THandle& File, TTransfer Transfer)
+template <typename THandle, typename TTransfer>
+ssize_t AtPosition(THandle& File, TTransfer Transfer)
 {
     for (;;) {
         const ssize_t Done = Transfer(File.Positional);
@@ -91,7 +91,8 @@ ssize_t AtPosition(TStrictFile::THandle& File, TTransfer Transfer)
 
 // Never waits: what became a FIFO since its name was judged opens at once without a partner,
 // and a lease another program holds on the file is an error instead of a pause.
-TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
+template <typename THandlePtr>
+THandlePtr OpenOrFail(const std::string& Path, int Flags)
 {
     int Fd;
     do {
@@ -99,7 +100,7 @@ TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
     } while (Fd < 0 && errno == EINTR);
     if (Fd < 0)
         FailWithErrno(errno, Path);
-    TStrictFile::THandlePtr File(new TStrictFile::THandle{Fd});
+    THandlePtr File(new typename THandlePtr::element_type{Fd});
     struct stat Info {};
     if (::fstat(Fd, &Info) < 0)
         FailWithErrno(errno);
@@ -110,9 +111,7 @@ TStrictFile::THandlePtr OpenOrFail(const std::string& Path, int Flags)
 
 } // namespace
 
-namespace SystemFile {
-
-TFileKind KindAt(const std::string& Path)
+TFileKind TStrictFile::TSystem::KindAt(const std::string& Path)
 {
     struct stat Info {};
     if (::stat(Path.c_str(), &Info) < 0)
@@ -120,22 +119,22 @@ TFileKind KindAt(const std::string& Path)
     return KindOfMode(Info.st_mode);
 }
 
-TFileKind KindOf(const THandle& File)
+TFileKind TStrictFile::TSystem::KindOf(const THandle& File)
 {
     return File.Kind;
 }
 
-TStrictFile::THandlePtr OpenExisting(const std::string& Path)
+TStrictFile::THandlePtr TStrictFile::TSystem::OpenExisting(const std::string& Path)
 {
-    return OpenOrFail(Path, O_RDONLY);
+    return OpenOrFail<THandlePtr>(Path, O_RDONLY);
 }
 
-TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
+TStrictFile::THandlePtr TStrictFile::TSystem::OpenForReplacing(const std::string& Path)
 {
-    return OpenOrFail(Path, O_RDWR | O_CREAT);
+    return OpenOrFail<THandlePtr>(Path, O_RDWR | O_CREAT);
 }
 
-std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
+std::int32_t TStrictFile::TSystem::ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Got = AtPosition(File, [&](bool Positional) {
@@ -150,7 +149,7 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
     return static_cast<std::int32_t>(Got);
 }
 
-std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
+std::int32_t TStrictFile::TSystem::WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     const auto Size = static_cast<size_t>(Count);
     const ssize_t Put = AtPosition(File, [&](bool Positional) {
@@ -169,7 +168,7 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 
 // The system still judges each seek, so every kind of file accepts and refuses the positions it
 // always did, and the next transfer starts where it says the file now stands.
-void SeekTo(THandle& File, std::int64_t Position)
+void TStrictFile::TSystem::SeekTo(THandle& File, std::int64_t Position)
 {
     const off_t At = ::lseek(File.Fd, static_cast<off_t>(Position), SEEK_SET);
     if (At < 0)
@@ -177,7 +176,7 @@ void SeekTo(THandle& File, std::int64_t Position)
     File.Position = At;
 }
 
-void Truncate(THandle& File)
+void TStrictFile::TSystem::Truncate(THandle& File)
 {
     // An empty file has nothing to cut, and cutting it anyway makes ext4 write out everything
     // written after it when the file is closed, inside close().
@@ -192,7 +191,7 @@ void Truncate(THandle& File)
         FailWithErrno(errno);
 }
 
-void Close(TStrictFile::THandlePtr File)
+void TStrictFile::TSystem::Close(TStrictFile::THandlePtr File)
 {
     const int Fd = File->Fd;
     File->Fd = -1;
@@ -200,7 +199,7 @@ void Close(TStrictFile::THandlePtr File)
         FailWithErrno(errno);
 }
 
-bool SameFile(const THandle& One, const THandle& Other)
+bool TStrictFile::TSystem::SameFile(const THandle& One, const THandle& Other)
 {
     struct stat A {
     }, B{};
@@ -209,7 +208,7 @@ bool SameFile(const THandle& One, const THandle& Other)
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
-std::int64_t SizeOf(const THandle& File)
+std::int64_t TStrictFile::TSystem::SizeOf(const THandle& File)
 {
     struct stat Info {};
     if (::fstat(File.Fd, &Info) < 0)
@@ -217,7 +216,7 @@ std::int64_t SizeOf(const THandle& File)
     return Info.st_size;
 }
 
-bool HasName(const THandle& File)
+bool TStrictFile::TSystem::HasName(const THandle& File)
 {
     if (!File.Linked)
         return true;
@@ -226,5 +225,3 @@ bool HasName(const THandle& File)
         FailWithErrno(errno);
     return Info.st_nlink > 0;
 }
-
-} // namespace SystemFile

@@ -100,7 +100,8 @@ bool TooLong(const std::string& Path)
     return false;
 }
 
-TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Disposition)
+template <typename THandlePtr>
+THandlePtr OpenHandle(const std::string& Path, DWORD Access, DWORD Disposition)
 {
     const HANDLE File = CreateFileW(CallPath(Path).c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -110,7 +111,7 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
                                  Failure == ERROR_INVALID_NAME || Failure == ERROR_BAD_PATHNAME;
         Fail(MayBeLength && TooLong(Path) ? ERROR_FILENAME_EXCED_RANGE : Failure);
     }
-    TStrictFile::THandlePtr Handle(new TStrictFile::THandle{File});
+    THandlePtr Handle(new typename THandlePtr::element_type{File});
     FILE_STANDARD_INFO Info{};
     Handle->Linked = GetFileType(File) == FILE_TYPE_DISK &&
                      GetFileInformationByHandleEx(File, FileStandardInfo, &Info, sizeof Info) && Info.NumberOfLinks > 0;
@@ -119,9 +120,7 @@ TStrictFile::THandlePtr Open(const std::string& Path, DWORD Access, DWORD Dispos
 
 } // namespace
 
-namespace SystemFile {
-
-TFileKind KindAt(const std::string& Path)
+TFileKind TStrictFile::TSystem::KindAt(const std::string& Path)
 {
     if (NamesWindowsDevice(Path))
         return TFileKind::Other;
@@ -131,17 +130,17 @@ TFileKind KindAt(const std::string& Path)
     return Attributes & FILE_ATTRIBUTE_DIRECTORY ? TFileKind::Folder : TFileKind::Disk;
 }
 
-TFileKind KindOf(const THandle& File)
+TFileKind TStrictFile::TSystem::KindOf(const THandle& File)
 {
     return GetFileType(File.File) == FILE_TYPE_DISK ? TFileKind::Disk : TFileKind::Other;
 }
 
-TStrictFile::THandlePtr OpenExisting(const std::string& Path)
+TStrictFile::THandlePtr TStrictFile::TSystem::OpenExisting(const std::string& Path)
 {
-    return Open(Path, GENERIC_READ, OPEN_EXISTING);
+    return OpenHandle<THandlePtr>(Path, GENERIC_READ, OPEN_EXISTING);
 }
 
-TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
+TStrictFile::THandlePtr TStrictFile::TSystem::OpenForReplacing(const std::string& Path)
 {
     // A read-only file is refused, and so is a hidden or system one, as creating over it with
     // normal attributes is refused by the system; asked first, since an administrator's handle
@@ -150,10 +149,10 @@ TStrictFile::THandlePtr OpenForReplacing(const std::string& Path)
     constexpr DWORD Kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY) && (Attributes & Kept))
         Fail(ERROR_ACCESS_DENIED);
-    return Open(Path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    return OpenHandle<THandlePtr>(Path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
 }
 
-std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
+std::int32_t TStrictFile::TSystem::ReadSome(THandle& File, void* Buffer, std::int32_t Count)
 {
     DWORD Got = 0;
     if (!ReadFile(File.File, Buffer, static_cast<DWORD>(Count), &Got, nullptr)) {
@@ -164,7 +163,7 @@ std::int32_t ReadSome(THandle& File, void* Buffer, std::int32_t Count)
     return static_cast<std::int32_t>(Got);
 }
 
-std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
+std::int32_t TStrictFile::TSystem::WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
 {
     DWORD Put = 0;
     if (!WriteFile(File.File, Buffer, static_cast<DWORD>(Count), &Put, nullptr))
@@ -172,7 +171,7 @@ std::int32_t WriteSome(THandle& File, const void* Buffer, std::int32_t Count)
     return static_cast<std::int32_t>(Put);
 }
 
-void SeekTo(THandle& File, std::int64_t Position)
+void TStrictFile::TSystem::SeekTo(THandle& File, std::int64_t Position)
 {
     LONG High = static_cast<LONG>(Position >> 32);
     SetLastError(NO_ERROR);
@@ -182,14 +181,14 @@ void SeekTo(THandle& File, std::int64_t Position)
         FailWithLastError();
 }
 
-void Truncate(THandle& File)
+void TStrictFile::TSystem::Truncate(THandle& File)
 {
     SeekTo(File, 0);
     if (!SetEndOfFile(File.File))
         FailWithLastError();
 }
 
-void Close(TStrictFile::THandlePtr File)
+void TStrictFile::TSystem::Close(TStrictFile::THandlePtr File)
 {
     const HANDLE Handle = File->File;
     File->File = INVALID_HANDLE_VALUE;
@@ -198,7 +197,7 @@ void Close(TStrictFile::THandlePtr File)
         FailWithLastError();
 }
 
-bool SameFile(const THandle& One, const THandle& Other)
+bool TStrictFile::TSystem::SameFile(const THandle& One, const THandle& Other)
 {
     BY_HANDLE_FILE_INFORMATION A{};
     BY_HANDLE_FILE_INFORMATION B{};
@@ -208,7 +207,7 @@ bool SameFile(const THandle& One, const THandle& Other)
            A.nFileIndexLow == B.nFileIndexLow;
 }
 
-std::int64_t SizeOf(const THandle& File)
+std::int64_t TStrictFile::TSystem::SizeOf(const THandle& File)
 {
     LARGE_INTEGER Size{};
     if (!GetFileSizeEx(File.File, &Size))
@@ -220,7 +219,7 @@ std::int64_t SizeOf(const THandle& File)
 // written; under Wine a program of the host system can, and the count then falls to none.
 // The file's standard information holds the count without the volume's, which Wine asks
 // another process for.
-bool HasName(const THandle& File)
+bool TStrictFile::TSystem::HasName(const THandle& File)
 {
     if (!File.Linked)
         return true;
@@ -229,5 +228,3 @@ bool HasName(const THandle& File)
         FailWithLastError();
     return Info.NumberOfLinks > 0;
 }
-
-} // namespace SystemFile

@@ -25,7 +25,7 @@ private:
 
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication&, int& Argc, char** Argv)
 {
-    return std::make_unique<THeadlessApplication>(Argc > 0 && Argv[0] ? Argv[0] : "vostrel");
+    return std::make_unique<THeadlessApplication>(Argc > 0 && Argv[0] ? Argv[0] : FallbackProgramName);
 }
 
 void CallWhenTheLoopRuns(void (*Call)())

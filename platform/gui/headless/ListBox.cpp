@@ -3,9 +3,6 @@
 #include "ListRows.h"
 #include "Native.h"
 
-#include <new>
-#include <vector>
-
 namespace {
 
 class THeadlessList final : public Headless::TStateOnly<TListBoxPeer> {

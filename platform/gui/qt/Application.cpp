@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,7 +20,6 @@ struct TToolkitArguments {
     char* Values[2] = {nullptr, nullptr};
 };
 TToolkitArguments ToolkitArguments;
-char DefaultName[] = "vostrel";
 
 bool DisplayAvailable()
 {
@@ -42,11 +41,13 @@ public:
             EndForWantOfADisplay(Argc > 0 ? Argv[0] : nullptr);
         if (!QApplication::instance()) {
             // On X11 a paint through a shared-memory image waits for the server to be done with
-            // it, about four times what sending the few pixels of a bar step costs; the window is
-            // small, so nothing it draws gains from sharing memory. A user's own choice stands.
+            // it, which costs more than sending the few pixels a bar step changes
+            // (doc/performance.md); the window is small, so nothing it draws gains from sharing
+            // memory. A user's own choice stands.
             ::setenv("QT_XCB_NO_MITSHM", "1", 0);
             LendTheToolkitARuntimeFolder();
-            ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : DefaultName;
+            static std::string Fallback = FallbackProgramName;
+            ToolkitArguments.Values[0] = Argc > 0 && Argv[0] ? Argv[0] : Fallback.data();
             Toolkit_ = new QApplication(ToolkitArguments.Count, ToolkitArguments.Values);
             QApplication::setStyle(NewPictureStyle());
             TakeTheRuntimeFolderBack();

@@ -80,12 +80,9 @@ public:
     void SetFont(const std::string& Name, int Height) override
     {
         QFont Font = Window()->font();
-        if (!Name.empty()) {
-            Font.setFamily(QString::fromStdString(Name));
-            Font.setStyleHint(QFont::SansSerif);
-        }
-        if (Height > 0)
-            Font.setPixelSize(Height);
+        Font.setFamily(QString::fromStdString(Name));
+        Font.setStyleHint(QFont::SansSerif);
+        Font.setPixelSize(Height);
         Window()->setFont(Font);
     }
     void SetIcon(const std::string& Resource) override

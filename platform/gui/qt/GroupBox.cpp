@@ -1,7 +1,6 @@
 #include "GroupBox.h"
 
 #include "Native.h"
-#include "TextRules.h"
 
 #include <QAbstractItemView>
 #include <QChildEvent>
@@ -11,16 +10,16 @@
 namespace {
 
 // The caption sits on the frame's top line, a little in from the left, as the class library
-// draws it; the controls inside keep their places from the frame's corner. The caption is text
-// as it stands: an "&" in a path is drawn, and takes no access key from the window's menu.
-// A list inside is named after the frame, so a screen reader says what it holds.
+// draws it; the controls inside keep their places from the frame's corner. It is drawn by the
+// toolkit's access-key notation, as the title takes it. A list inside is named after the frame as
+// it is drawn, so a screen reader says what it holds.
 class TFrameBox : public QGroupBox {
 public:
-    const QString& Caption() const { return Caption_; }
-    void SetCaption(const QString& Caption, const QString& Drawn)
+    void SetCaption(const QString& Caption)
     {
-        Caption_ = Caption;
-        setTitle(Drawn);
+        setTitle(Caption);
+        Shown_ = Caption;
+        Shown_.replace(QLatin1String("&&"), QLatin1String("&"));
         for (QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             NameAfterCaption(Child);
         update();
@@ -41,22 +40,22 @@ protected:
         const int Line = Metrics.height() / 2;
         Painter.setPen(palette().color(QPalette::Mid));
         Painter.drawRect(QRect(0, Line, width() - 1, height() - Line - 1));
-        if (Caption_.isEmpty())
+        if (Shown_.isEmpty())
             return;
-        const QRect Caption(7, 0, Metrics.horizontalAdvance(Caption_) + 2, Metrics.height());
+        const QRect Caption(7, 0, Metrics.horizontalAdvance(Shown_) + 2, Metrics.height());
         Painter.fillRect(Caption, palette().color(QPalette::Window));
         Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(Caption, Qt::AlignCenter, Caption_);
+        Painter.drawText(Caption, Qt::AlignCenter, Shown_);
     }
 
 private:
     void NameAfterCaption(QWidget* Child) const
     {
         if (qobject_cast<QAbstractItemView*>(Child))
-            Child->setAccessibleName(Caption_);
+            Child->setAccessibleName(Shown_);
     }
 
-    QString Caption_;
+    QString Shown_;
 };
 
 class TQtFrame final : public TWidgetPeer<TGroupBoxPeer> {
@@ -64,8 +63,7 @@ public:
     TQtFrame() : TWidgetPeer(new TFrameBox) {}
     void SetCaption(const std::string& Caption) override
     {
-        static_cast<TFrameBox*>(Widget())->SetCaption(FileNameFromBytes(Caption),
-                                                      FileNameFromBytes(DrawnAsWritten(Caption)));
+        static_cast<TFrameBox*>(Widget())->SetCaption(FileNameFromBytes(Caption));
     }
 };
 

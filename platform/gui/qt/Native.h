@@ -2,6 +2,7 @@
 // The Qt backend's own view (and its tests') of the toolkit objects behind the components.
 #include "Backend.h"
 #include "Menu.h"
+#include "PeerKey.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,8 +50,11 @@ struct TQtMenuItem final : TMenuItemPeer {
 };
 
 struct TNativeAccess {
-    static QWidget* Widget(const TControl& Control) { return dynamic_cast<TWidgetHolder&>(Control.Peer()).Widget(); }
-    static TQtMenuItem& Item(const TMenuItem& Item) { return static_cast<TQtMenuItem&>(Item.Peer()); }
+    static QWidget* Widget(const TControl& Control)
+    {
+        return dynamic_cast<TWidgetHolder&>(Control.Peer(TPeerKey())).Widget();
+    }
+    static TQtMenuItem& Item(const TMenuItem& Item) { return static_cast<TQtMenuItem&>(Item.Peer(TPeerKey())); }
 };
 
 // The widget controls are placed in: a form's client area, or the control itself.

@@ -86,9 +86,9 @@ void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
         Window->repaint();
 }
 
-// The toolkit sizes the dialog for what it holds, whatever the screen: at a large scale factor on
-// a small screen it was taller than the screen, with its buttons out of reach. The frame counts
-// too. The window system may not tell it (a compositor's own title bars on Wayland), and at a
+// The toolkit sizes the dialog for what it holds, whatever the screen, so at a large scale factor
+// on a small screen its buttons would lie past the screen's edge (doc/wayland.md). The frame
+// counts too. The window system may not tell it (a compositor's own title bars on Wayland), and at a
 // scale factor it is told rounded down, so a pixel more on each side and at least two lines of
 // text for the title bar are kept free.
 void FitTheScreen(QFileDialog& Dialog)
@@ -140,9 +140,8 @@ private:
 
 // The dialog's detail view shares the list's selection, hidden behind the list until the user
 // asks for details. The toolkit tells a screen reader of every change in that view's selection
-// with a new accessible object for the row, which it never frees, so each name typed in the
-// dialog left a little behind for good. A hidden view has nothing to tell: it follows the
-// selection only while it is shown, and draws the selection afresh as it appears.
+// with a new accessible object for the row, which it never frees (doc/memory.md). A hidden view has nothing to tell: it
+// follows the selection only while it is shown, and draws the selection afresh as it appears.
 class TSelectionWhileShown final : public QObject {
 public:
     explicit TSelectionWhileShown(QAbstractItemView& View) : QObject(&View), View_(View)
@@ -197,7 +196,7 @@ public:
     std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
     {
         const TReleaseCachedPixmapsAfterwards Release;
-        QFileDialog& Dialog = Shown();
+        QFileDialog& Dialog = Shown(Settings.Owner ? TNativeAccess::Widget(*Settings.Owner) : nullptr);
 
         QStringList Filters;
         for (const auto& Entry : Settings.Filters)
@@ -232,13 +231,8 @@ public:
     }
 
 private:
-    QFileDialog& Shown()
+    QFileDialog& Shown(QWidget* Parent)
     {
-        QWidget* Parent = QApplication::activeWindow();
-        // A completion list the dialog showed may still count as the active window: the dialog then
-        // stays over the window it last opened over.
-        if (Parent && (Parent->windowType() == Qt::Popup || !Parent->isVisible()))
-            Parent = Kept_ ? Kept_->parentWidget() : nullptr;
         if (Kept_ && Kept_->parentWidget() != Parent)
             // Moved to the window it now opens over, as one made for it would be.
             Kept_->setParent(Parent, Kept_->windowFlags());

@@ -8,9 +8,9 @@
 
 namespace {
 
-// Drawn as the class library's smooth bar: a sunken frame and the filled part, no text. It is
-// repainted while a command runs, so it is kept cheap: the style's bar, with its gradients,
-// took about 0.2 ms a paint.
+// Drawn as the class library's smooth bar: a sunken frame and the filled part, no text. A command
+// has it repainted as often as once a display frame while it holds the loop, so it is two plain
+// fills rather than the style's gradients (what each costs: doc/performance.md).
 class TSmoothBar : public QProgressBar {
 protected:
     void paintEvent(QPaintEvent*) override

@@ -64,26 +64,22 @@ namespace {
 
 constexpr UINT RunCall = WM_APP + 1;
 
-LRESULT CALLBACK LoopCallsProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
-{
-    if (Message != RunCall)
-        return DefWindowProcW(Window, Message, WParam, LParam);
-    reinterpret_cast<void (*)()>(LParam)();
-    return 0;
-}
-
 // A window of its own for the calls, so that a box's or a dialog's loop runs them too.
+struct TLoopCalls {
+    LRESULT HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+    {
+        if (Message != RunCall)
+            return DefWindowProcW(Window, Message, WParam, LParam);
+        reinterpret_cast<void (*)()>(LParam)();
+        return 0;
+    }
+};
+
 HWND LoopCalls()
 {
-    static const HWND Window = [] {
-        WNDCLASSW Class{};
-        Class.lpfnWndProc = LoopCallsProc;
-        Class.hInstance = Win32::Instance();
-        Class.lpszClassName = L"VostrelLoopCalls";
-        RegisterClassW(&Class);
-        return CreateWindowExW(0, Class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Win32::Instance(),
-                               nullptr);
-    }();
+    static TLoopCalls Calls;
+    static const HWND Window = CreateWindowExW(0, Win32::WindowClass<TLoopCalls>(L"VostrelLoopCalls"), L"", 0, 0, 0, 0,
+                                               0, HWND_MESSAGE, nullptr, Win32::Instance(), &Calls);
     return Window;
 }
 

@@ -4,20 +4,19 @@
 
 namespace {
 
-const wchar_t ParkingClass[] = L"VostrelParking";
+// Controls not yet placed in a form live in this hidden window, which handles nothing itself.
+struct TParking {
+    LRESULT HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+    {
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    }
+};
 
-// Controls not yet placed in a form live in this hidden window.
 HWND Parking()
 {
-    static HWND Window = [] {
-        WNDCLASSW Class{};
-        Class.lpfnWndProc = DefWindowProcW;
-        Class.hInstance = Win32::Instance();
-        Class.lpszClassName = ParkingClass;
-        RegisterClassW(&Class);
-        return CreateWindowExW(0, ParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Win32::Instance(),
-                               nullptr);
-    }();
+    static TParking Parked;
+    static HWND Window = CreateWindowExW(0, Win32::WindowClass<TParking>(L"VostrelParking"), L"", WS_POPUP, 0, 0, 0, 0,
+                                         nullptr, nullptr, Win32::Instance(), &Parked);
     return Window;
 }
 
@@ -80,19 +79,45 @@ void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi)
         AdjustWindowRectEx(&Frame, Style, Menu, ExStyle);
 }
 
-HFONT FormFont()
+HFONT NewFont(const std::string& Name, int HeightAt96, UINT Dpi)
 {
-    static HFONT Font = CreateFontW(-DefaultFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                                    Utf8ToWide(DefaultFontName).c_str());
+    return CreateFontW(-FontPixels(HeightAt96, Dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       Utf8ToWide(Name).c_str());
+}
+
+HFONT DefaultFont()
+{
+    static HFONT Font = NewFont(DefaultFontName, DefaultFontHeight, LayoutDpi);
     return Font;
 }
 
-HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State)
+WNDPROC RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure, const wchar_t* BasedOn)
+{
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof Class;
+    WNDPROC Base = DefWindowProcW;
+    if (BasedOn && GetClassInfoExW(nullptr, BasedOn, &Class)) {
+        Base = Class.lpfnWndProc;
+        // A class of this program, not one every program would get.
+        Class.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    } else {
+        Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    }
+    Class.cbSize = sizeof Class;
+    Class.lpfnWndProc = Procedure;
+    Class.hInstance = Instance();
+    Class.lpszClassName = Name;
+    RegisterClassExW(&Class);
+    return Base;
+}
+
+HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* Object)
 {
     HWND Window = CreateWindowExW(ExStyle, ClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0, Parking(),
-                                  nullptr, Instance(), State);
-    SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont()), FALSE);
+                                  nullptr, Instance(), Object);
+    SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
     return Window;
 }
 

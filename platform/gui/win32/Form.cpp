@@ -3,11 +3,8 @@
 #include "Application.h"
 #include "Menu.h"
 #include "Native.h"
-#include "WideText.h"
 
 namespace {
-
-const wchar_t FormClass[] = L"TForm";
 
 // The form's window, whose procedure finds it from WM_NCCREATE on.
 class TWin32Form final : public TWindowPeer<TFormPeer> {
@@ -53,12 +50,13 @@ public:
     void SetIcon(const std::string& Resource) override;
     void ShowMenu(const TMainMenu& Menu) override;
 
-    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    LRESULT HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     UINT Dpi() const { return Dpi_; }
 
 private:
     TForm& Form() const { return static_cast<TForm&>(Owner_); }
     void FitToClientArea();
+    void MakeFont();
     void SetStyleBits(DWORD Mask, DWORD Bits);
     void LoadIcons();
     void ChangeDpi(UINT Dpi, const RECT& Suggested);
@@ -68,24 +66,15 @@ private:
     UINT Dpi_ = Win32::LayoutDpi;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
-    HWND LastFocus_ = nullptr;
-    std::wstring FontName_ = Utf8ToWide(DefaultFontName);
-    int FontHeight_ = DefaultFontHeight;
+    std::string FontName_;
+    int FontHeight_ = 0;
     HFONT Font_ = nullptr;
     HICON BigIcon_ = nullptr;
     HICON SmallIcon_ = nullptr;
     std::wstring IconName_;
 };
 
-LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
-{
-    auto* Form = Win32::Attached<TWin32Form>(Window, Message, LParam);
-    if (!Form)
-        return DefWindowProcW(Window, Message, WParam, LParam);
-    return Form->Handle(Window, Message, WParam, LParam);
-}
-
-LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+LRESULT TWin32Form::HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
     // Known from the window's first message, before CreateWindowEx returns.
     Window_ = Window;
@@ -114,18 +103,12 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         ChangeDpi(HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(WParam) == WA_INACTIVE) {
-            HWND Focus = GetFocus();
-            if (Focus && IsChild(Window_, Focus))
-                LastFocus_ = Focus;
-        }
+        // The system gives an activated window the focus itself, not the control that had it.
+        if (LOWORD(WParam) == WA_INACTIVE)
+            FormDeactivated(Form());
         break;
     case WM_SETFOCUS:
-        // The form hands the focus on to the control that had it, or to its active control.
-        if (LastFocus_ && IsWindow(LastFocus_) && IsChild(Window_, LastFocus_))
-            ::SetFocus(LastFocus_);
-        else
-            FormGotFocus(Form());
+        FormGotFocus(Form());
         return 0;
     case WM_CLOSE:
         ShowWindow(Window_, SW_HIDE);
@@ -135,21 +118,6 @@ LRESULT TWin32Form::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         break;
     }
     return DefWindowProcW(Window_, Message, WParam, LParam);
-}
-
-void RegisterFormClass()
-{
-    static const bool Registered = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.lpfnWndProc = FormProc;
-        Class.hInstance = Win32::Instance();
-        Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        Class.lpszClassName = FormClass;
-        return RegisterClassExW(&Class) != 0;
-    }();
-    (void)Registered;
 }
 
 // The window's outer size for the client area it is to have, with its frame and menu bar.
@@ -176,14 +144,15 @@ BOOL CALLBACK SetFontOf(HWND Child, LPARAM Font)
 
 void TWin32Form::SetFont(const std::string& Name, int Height)
 {
-    if (!Name.empty())
-        FontName_ = Utf8ToWide(Name);
-    if (Height > 0)
-        FontHeight_ = Height;
+    FontName_ = Name;
+    FontHeight_ = Height;
+    MakeFont();
+}
+
+void TWin32Form::MakeFont()
+{
     HFONT Old = Font_;
-    Font_ = CreateFontW(-Win32::FontPixels(FontHeight_, Dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, TURKISH_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                        FontName_.c_str());
+    Font_ = Win32::NewFont(FontName_, FontHeight_, Dpi_);
     EnumChildWindows(Window_, SetFontOf, reinterpret_cast<LPARAM>(Font_));
     if (Old)
         DeleteObject(Old);
@@ -191,15 +160,13 @@ void TWin32Form::SetFont(const std::string& Name, int Height)
 
 TWin32Form::TWin32Form(TForm& Owner) : TWindowPeer(Owner)
 {
-    RegisterFormClass();
-    Window_ = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                              nullptr, Win32::Instance(), this);
+    Window_ = CreateWindowExW(0, Win32::WindowClass<TWin32Form>(L"TForm"), L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 0, 0, nullptr, nullptr, Win32::Instance(), this);
     Dpi_ = Win32::SystemDpi(Window_);
     RECT Client{};
     GetClientRect(Window_, &Client);
     ClientWidth_ = MulDiv(Client.right, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
     ClientHeight_ = MulDiv(Client.bottom, static_cast<int>(Win32::LayoutDpi), static_cast<int>(Dpi_));
-    SetFont({}, 0);
 }
 
 void TWin32Form::ChangeDpi(UINT Dpi, const RECT& Suggested)
@@ -208,7 +175,7 @@ void TWin32Form::ChangeDpi(UINT Dpi, const RECT& Suggested)
         return;
     Dpi_ = Dpi;
     // Each control takes the new font, and the list its rows' height with it.
-    SetFont({}, 0);
+    MakeFont();
     for (const TControl* Child : Form().Controls())
         Win32::PlaceWindow(*Child);
     if (!IconName_.empty())
@@ -292,8 +259,8 @@ void TWin32Form::ShowMenu(const TMainMenu& Menu)
 UINT Win32::DpiOf(HWND Window)
 {
     HWND Root = GetAncestor(Window, GA_ROOT);
-    if (Root && GetWindowLongPtrW(Root, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(FormProc))
-        if (const auto* Form = Win32::StateOf<TWin32Form>(Root))
+    if (Root && GetWindowLongPtrW(Root, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(WindowProcedure<TWin32Form>))
+        if (const auto* Form = Win32::ObjectOf<TWin32Form>(Root))
             return Form->Dpi();
     return LayoutDpi;
 }

@@ -1,7 +1,6 @@
 #include "GroupBox.h"
 
 #include "Native.h"
-#include "TextRules.h"
 
 namespace {
 
@@ -17,14 +16,12 @@ public:
     // drawing back on makes a window visible, so a hidden frame is only given its text.
     void SetCaption(const std::string& Caption) override
     {
-        // A folder's "&" is part of the path, no access key.
-        const std::string Shown = DrawnAsWritten(Caption);
         if ((GetWindowLongW(Window_, GWL_STYLE) & WS_VISIBLE) == 0) {
-            Win32::SetWindowTextUtf8(Window_, Shown);
+            Win32::SetWindowTextUtf8(Window_, Caption);
             return;
         }
         SendMessageW(Window_, WM_SETREDRAW, FALSE, 0);
-        Win32::SetWindowTextUtf8(Window_, Shown);
+        Win32::SetWindowTextUtf8(Window_, Caption);
         SendMessageW(Window_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Window_, nullptr, TRUE);
     }

@@ -2,45 +2,14 @@
 
 #include "CodePage.h"
 #include "Native.h"
-#include "TextRules.h"
 
 namespace {
 
-// The system's list box under a class of our own, as the class library names its list, so
-// that the list's object is there from the list's first message on.
-const wchar_t ListClass[] = L"TListBox";
-
-WNDPROC& SystemListProc()
-{
-    static WNDPROC Proc = nullptr;
-    return Proc;
-}
+class TWin32List;
 
 LRESULT Base(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    return CallWindowProcW(SystemListProc(), Window, Message, WParam, LParam);
-}
-
-// The list's own double-click runs the handler wherever it lands, on a row or on the empty
-// space below the rows; the list box's notification is sent for rows only on some systems.
-LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
-
-void RegisterListClass()
-{
-    static const bool Registered = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        if (!GetClassInfoExW(nullptr, L"LISTBOX", &Class))
-            return false;
-        SystemListProc() = Class.lpfnWndProc;
-        Class.cbSize = sizeof Class;
-        Class.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
-        Class.lpfnWndProc = ListProc;
-        Class.hInstance = Win32::Instance();
-        Class.lpszClassName = ListClass;
-        return RegisterClassExW(&Class) != 0;
-    }();
-    (void)Registered;
+    return CallWindowProcW(Win32::BaseProcedure<TWin32List>, Window, Message, WParam, LParam);
 }
 
 // The system's list box, holding the rows itself so that another program can read them.
@@ -48,9 +17,11 @@ class TWin32List final : public TWindowPeer<TListBoxPeer> {
 public:
     explicit TWin32List(TListBox& Owner) : TWindowPeer(Owner)
     {
-        RegisterListClass();
-        Window_ = Win32::CreateControl(ListClass, WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                       WS_EX_CLIENTEDGE, this);
+        // The system's list box under a class of our own, as the class library names its list,
+        // so that the list's object is there from the list's first message on.
+        Window_ =
+            Win32::CreateControl(Win32::WindowClass<TWin32List>(L"TListBox", L"LISTBOX"),
+                                 WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, this);
     }
     ~TWin32List() override { SetWindowLongPtrW(Window_, GWLP_USERDATA, 0); }
 
@@ -115,7 +86,9 @@ public:
         RedrawWindow(Window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
 
-    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+    // The list's own double-click runs the handler wherever it lands, on a row or on the empty
+    // space below the rows; the list box's notification is sent for rows only on some systems.
+    LRESULT HandleMessage(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
     {
         switch (Message) {
         case WM_LBUTTONDBLCLK: {
@@ -148,14 +121,6 @@ private:
     // Rows added since the list last drew; it draws again when the core shows the held rows.
     bool Held_ = false;
 };
-
-// The list's own double-click runs the handler wherever it lands, on a row or on the empty
-// space below the rows; the list box's notification is sent for rows only on some systems.
-LRESULT CALLBACK ListProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
-{
-    TWin32List* List = Win32::Attached<TWin32List>(Window, Message, LParam);
-    return List ? List->Handle(Window, Message, WParam, LParam) : Base(Window, Message, WParam, LParam);
-}
 
 } // namespace
 

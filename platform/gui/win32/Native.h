@@ -2,6 +2,7 @@
 // The Win32 backend's own view (and its tests') of the windows behind the components.
 #include "Backend.h"
 #include "Menu.h"
+#include "PeerKey.h"
 
 #include <windows.h>
 
@@ -62,8 +63,11 @@ constexpr unsigned DialogNameRoom = 32768;
 } // namespace Win32
 
 struct TNativeAccess {
-    static HWND Window(const TControl& Control) { return dynamic_cast<TWindowHolder&>(Control.Peer()).Window(); }
-    static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer()); }
+    static HWND Window(const TControl& Control)
+    {
+        return dynamic_cast<TWindowHolder&>(Control.Peer(TPeerKey())).Window();
+    }
+    static TWin32MenuItem& Item(const TMenuItem& Item) { return static_cast<TWin32MenuItem&>(Item.Peer(TPeerKey())); }
 };
 
 namespace Win32 {
@@ -76,7 +80,7 @@ inline int Scaled(int Length, UINT Dpi)
     return MulDiv(Length, static_cast<int>(Dpi), static_cast<int>(LayoutDpi));
 }
 // A font keeps its size in points at every scale: the stored height at 96 DPI stands for a whole
-// number of points (11 pixels are 8 points), drawn in the pixels that size takes at Dpi.
+// number of points (16 pixels are 12 points), drawn in the pixels that size takes at Dpi.
 inline int FontPixels(int HeightAt96, UINT Dpi)
 {
     constexpr int PointsPerInch = 72;
@@ -91,34 +95,53 @@ UINT DpiOf(HWND Window);
 // system's own DPI answers.
 int SystemMetric(int Index, UINT Dpi);
 void AdjustFrame(RECT& Frame, HWND Window, UINT Dpi);
-// The form's font, Tahoma at 11 pixels with the Turkish character set; every control uses it.
-HFONT FormFont();
-// Creates a child window of the parking window (see SetParentWindow). State reaches the window's
-// procedure with WM_NCCREATE (see Attached).
-HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* State = nullptr);
-// The object of one of our windows. It is handed to CreateWindowEx, kept at WM_NCCREATE and
-// found the same way by every later message, without a look-up in the window server; null for
-// the few messages that come before WM_NCCREATE.
-template <class TState>
-TState* StateOf(HWND Window)
+// A font of the name at the height given at 96 DPI, drawn at Dpi, with the Turkish character
+// set; the caller deletes it. The default font is made once, at 96 DPI, for controls in no form.
+HFONT NewFont(const std::string& Name, int HeightAt96, UINT Dpi);
+HFONT DefaultFont();
+// Creates a child window of the parking window (see SetParentWindow). Object reaches the
+// window's procedure with WM_NCCREATE (see WindowProcedure).
+HWND CreateControl(const wchar_t* ClassName, DWORD Style, DWORD ExStyle, void* Object = nullptr);
+
+// The object of one of our windows, null before WM_NCCREATE or for a window made without one.
+template <class TWindow>
+TWindow* ObjectOf(HWND Window)
 {
-    return reinterpret_cast<TState*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    return reinterpret_cast<TWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
-template <class TState>
-TState* Attached(HWND Window, UINT Message, LPARAM LParam)
+// What a message goes to when no object takes it: DefWindowProcW, or the procedure of the
+// system's class a class of ours is made over.
+template <class TWindow>
+inline WNDPROC BaseProcedure = DefWindowProcW;
+// The one procedure of every window class of ours. The object handed to CreateWindowEx is kept
+// at WM_NCCREATE, and every later message finds it the same way, without a look-up in the window
+// server, and goes to its HandleMessage. A class owes nothing else.
+// https://learn.microsoft.com/windows/win32/learnwin32/managing-application-state-
+template <class TWindow>
+LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
-    if (Message == WM_NCCREATE) {
-        auto* State = static_cast<TState*>(reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams);
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(State));
-        return State;
-    }
-    return StateOf<TState>(Window);
+    if (Message == WM_NCCREATE)
+        SetWindowLongPtrW(Window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams));
+    if (TWindow* Object = ObjectOf<TWindow>(Window))
+        return Object->HandleMessage(Window, Message, WParam, LParam);
+    return CallWindowProcW(BaseProcedure<TWindow>, Window, Message, WParam, LParam);
+}
+// Registers a window class of ours: its windows' messages go to Procedure, and it is made over
+// the system's class BasedOn when one is named (its look and behaviour kept). Gives the
+// procedure the class falls back on.
+WNDPROC RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure, const wchar_t* BasedOn);
+// The class of TWindow's windows, registered on first use.
+template <class TWindow>
+const wchar_t* WindowClass(const wchar_t* Name, const wchar_t* BasedOn = nullptr)
+{
+    static const WNDPROC Base = BaseProcedure<TWindow> = RegisterWindowClass(Name, WindowProcedure<TWindow>, BasedOn);
+    (void)Base;
+    return Name;
 }
 // The window's text and back, in UTF-8 as the program's paths are: a caption may show one.
 std::string WindowText(HWND Window);
 void SetWindowTextUtf8(HWND Window, const std::string& Text);
-// A control's text that the system would read "&" in as an access key, each "&" doubled so that
-// it is shown as it stands and takes no key; and back.
 // A row's bytes as the list shows them, one code page 1254 character per byte (into Row, whose
 // room is reused), and back.
 void FromRowBytes(std::string_view Bytes, std::wstring& Row);
@@ -135,9 +158,9 @@ bool MeasureMenuGlyph(MEASUREITEMSTRUCT& Item, UINT Dpi);
 bool DrawMenuGlyph(const DRAWITEMSTRUCT& Item, UINT Dpi);
 // The menu measures its glyphs again the next time it opens (after the DPI changed).
 void RemeasureMenu(HMENU Bar);
-// A box that disables every window of the program while it is open (MB_TASKMODAL), after which
-// the window that was active is active again, with the focus where it was: nothing else would
-// activate it, as it is still disabled when the box goes.
+// A box that disables every window of the program while it is open (MB_TASKMODAL). It gives
+// neither the activation nor the focus back when it goes (the windows are still disabled then):
+// the core does, around every box it asks for.
 int ShowTaskModalBox(const std::string& Text, const std::string& Title, UINT Style);
 // The accelerators of the form's menu (the items' shortcuts), for the message loop.
 HACCEL Accelerators();

@@ -1,6 +1,5 @@
 #include "OpenDialog.h"
 
-#include "Application.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "Native.h"
@@ -28,13 +27,6 @@ std::wstring SystemFilter(const std::vector<TFilterEntry>& Filters)
     return Result;
 }
 
-HWND DialogOwner()
-{
-    if (Application && Application->MainForm() && Application->MainForm()->Visible())
-        return TNativeAccess::Window(*Application->MainForm());
-    return GetActiveWindow();
-}
-
 class TWin32Dialog final : public TOpenDialogPeer {
 public:
     std::optional<TDialogAnswer> Execute(const TDialogSettings& Settings) override
@@ -48,7 +40,7 @@ public:
 
         OPENFILENAMEW Dialog{};
         Dialog.lStructSize = sizeof Dialog;
-        Dialog.hwndOwner = DialogOwner();
+        Dialog.hwndOwner = Settings.Owner ? TNativeAccess::Window(*Settings.Owner) : nullptr;
         Dialog.lpstrFilter = Settings.Filters.empty() ? nullptr : Filters.c_str();
         Dialog.nFilterIndex = static_cast<DWORD>(Settings.FilterIndex);
         Dialog.lpstrFile = Name.data();

@@ -12,9 +12,10 @@ public:
     explicit TWin32Bar(TProgressBar& Owner) : TWindowPeer(Owner)
     {
         Window_ = Win32::CreateControl(PROGRESS_CLASSW, 0, 0);
-        // The program asks for the common controls from before visual styles (its manifest names
-        // no others), which draw the bar plainly; Wine would style it all the same, at about
-        // 11 ms a paint.
+        // The manifest asks for the common controls from before visual styles, which draw the bar
+        // plainly; Wine styles it regardless, and a styled paint costs many plain ones
+        // (doc/performance.md). An empty theme name turns the style off for this window alone:
+        // https://learn.microsoft.com/windows/win32/api/uxtheme/nf-uxtheme-setwindowtheme
         SetWindowTheme(Window_, L" ", L" ");
     }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
@@ -122,6 +123,17 @@ int BarWidth(const TProgressBar& Bar)
 bool ShowsText(const TProgressBar& Bar)
 {
     return Native(Bar).isTextVisible();
+}
+
+std::string FrameText(const TGroupBox& Frame)
+{
+    return static_cast<const QGroupBox*>(TNativeAccess::Widget(Frame))->title().toStdString();
+}
+
+TFontSeen FontOf(const TControl& Control)
+{
+    const QFont Font = TNativeAccess::Widget(Control)->font();
+    return {Font.family().toStdString(), Font.pixelSize()};
 }
 
 bool IsActive(const TForm& Form)

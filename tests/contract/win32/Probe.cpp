@@ -136,6 +136,19 @@ bool ShowsText(const TProgressBar& Bar)
     return GetWindowTextLengthW(Window(Bar)) != 0;
 }
 
+std::string FrameText(const TGroupBox& Frame)
+{
+    return Utf8(WindowTextW(Window(Frame)));
+}
+
+TFontSeen FontOf(const TControl& Control)
+{
+    LOGFONTW Described{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(Control), WM_GETFONT, 0, 0)), sizeof Described, &Described);
+    const int Dpi = static_cast<int>(Win32::DpiOf(Window(Control)));
+    return {Utf8(Described.lfFaceName), MulDiv(-Described.lfHeight, static_cast<int>(Win32::LayoutDpi), Dpi)};
+}
+
 bool IsActive(const TForm& Form)
 {
     return GetActiveWindow() == Window(Form) && GetForegroundWindow() == Window(Form);

@@ -3,6 +3,7 @@
 // into the real dialogs and closes the real boxes; each command runs as the menu runs it.
 #include "Application.h"
 #include "Native.h"
+#include "RunHandler.h"
 #include "Scratch.h"
 #include "Unit1.h"
 #include "User.h"
@@ -34,12 +35,12 @@ struct TDrivenWindow {
     void Open(const std::string& Path)
     {
         User.WillType(Path);
-        Application->Dispatch([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
+        RunHandler([&](TObject* Sender) { Window.OpenPakFile1Click(Sender); }, &Window);
     }
     void Extract(int Row, const std::string& Destination)
     {
         Window.List1->SetItemIndex(Row);
         User.WillType(Destination);
-        Application->Dispatch([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
+        RunHandler([&](TObject* Sender) { Window.List1DblClick(Sender); }, Window.List1);
     }
 };

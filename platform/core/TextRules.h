@@ -1,5 +1,7 @@
 #pragma once
 // The small text rules of the class library, each in one place.
+#include "ZeroByte.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,3 @@ std::string DrawnAsWritten(std::string_view Caption);
 // Gives every caption of one menu level without an access key ("&") the first character, in
 // upper case a letter or a digit, that no other item of the level uses yet.
 std::vector<std::string> WithAccessKeys(const std::vector<std::string>& Captions);
-
-// A row or a stored name: its bytes up to the first zero byte, all of them when there is none.
-std::string_view UpToFirstZeroByte(std::string_view Bytes);

@@ -10,7 +10,7 @@
 #include "PakBuilder.h"
 #include "Process.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -210,12 +210,12 @@ TEST_P(ExtractionOntoTheArchive, IsRefusedAndTheArchiveStaysWhole)
         EXPECT_FALSE(One.st_dev == Two.st_dev && One.st_ino == Two.st_ino) << "the system tells the paths apart";
     }
 
-    TScreen Screen;
+    TUser User;
     TProgressBar Bar(nullptr);
     const int Descriptors = OpenDescriptors();
     Application->Dispatch([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
 
-    EXPECT_EQ(Screen.Texts(), std::vector<std::string>{OwnArchive + "."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{OwnArchive + "."});
     EXPECT_EQ(ReadFile(Scene.Dir / Run.Case.Home), Archive());
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }

@@ -9,7 +9,7 @@
 #include "Mounts.h"
 #include "PakBuilder.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ struct TServed {
 // What the user sees when the commands run as the window runs them.
 std::vector<std::string> Seen(const std::function<void()>& Command)
 {
-    TScreen Screen;
+    TUser User;
     Application->Dispatch([&](TObject*) { Command(); }, nullptr);
-    return Screen.Texts();
+    return User.Texts();
 }
 
 ssize_t FirstReadThrough(const std::string& Path)

@@ -20,7 +20,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
@@ -33,7 +32,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstring>
 #include <map>
 
 #include <sys/resource.h>

@@ -7,7 +7,6 @@
 #include "PakBuilder.h"
 #include "Window.h"
 
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 

@@ -1,10 +1,8 @@
 #include "BoxBeingClosed.h"
-#include "TextRules.h"
 #include "Window.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>

@@ -4,7 +4,6 @@
 #include "LongPaths.h"
 #include "CaseName.h"
 #include "DrivenWindow.h"
-#include "Exceptions.h"
 #include "FailureOf.h"
 #include "PakBuilder.h"
 #include "StrictFile.h"

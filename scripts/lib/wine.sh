@@ -71,6 +71,19 @@ opens() {
   fail "\"$*\" opened no window \"$window\""
 }
 
+# Presses the keys of a menu command that opens the file dialog, types PATH into its name box (a
+# path of this machine goes through winpath) and accepts it.
+answer_dialog() {
+  local path=$1
+  shift
+  opens 3 Open "$@"
+  xdotool type --delay 20 "$(winpath "$path")"
+  keys Return
+}
+
+# The whole screen into SHOTS/NAME.png, where the script was given a folder for its shots.
+shoot() { [ -z "${shots:-}" ] || import -window root "$shots/$1.png"; }
+
 # Starts BUILD/ui/vostrel.exe for at most SECONDS, through any wine command given after them
 # ("start /max"), sets program to its process and waits for its main window.
 start_program() {

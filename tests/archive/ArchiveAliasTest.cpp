@@ -11,7 +11,7 @@
 #include "Process.h"
 #include "RunHandler.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -211,12 +211,12 @@ TEST_P(ExtractionOntoTheArchive, IsRefusedAndTheArchiveStaysWhole)
         EXPECT_FALSE(One.st_dev == Two.st_dev && One.st_ino == Two.st_ino) << "the system tells the paths apart";
     }
 
-    TScreen Screen;
+    TUser User;
     TProgressBar Bar(nullptr);
     const int Descriptors = OpenDescriptors();
     RunHandler([&](TObject*) { ExtractEntry(Opened, 1, EntryName, Written, Bar); }, nullptr);
 
-    EXPECT_EQ(Screen.Texts(), std::vector<std::string>{OwnArchive + "."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{OwnArchive + "."});
     EXPECT_EQ(ReadFile(Scene.Dir / Run.Case.Home), Archive());
     EXPECT_EQ(OpenDescriptors(), Descriptors);
 }

@@ -8,13 +8,13 @@
 #include "PakBuilder.h"
 #include "RunHandler.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -113,10 +113,10 @@ TEST_P(ExtractionAfterTheListing, CopiesOnlyTheEntryTheRowNames)
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
     {
-        TScreen Screen;
+        TUser User;
         ListArchive(Path, List, Frame, Bar);
         ASSERT_EQ(List.Count(), 3);
-        ASSERT_TRUE(Screen.Texts().empty());
+        ASSERT_TRUE(User.Texts().empty());
     }
 
     const std::string After = Case.After.Bytes();
@@ -136,10 +136,10 @@ TEST_P(ExtractionAfterTheListing, CopiesOnlyTheEntryTheRowNames)
         SCOPED_TRACE(Destination);
         const bool Existed = FileExists(Destination);
         const std::string Held = Existed ? ReadFile(Destination) : "";
-        TScreen Screen;
+        TUser User;
         RunHandler([&](TObject*) { ExtractEntry(Path, Case.Row + 1, List.Item(Case.Row), Destination, Bar); }, nullptr);
 
-        EXPECT_EQ(Screen.Texts(), Case.Seen);
+        EXPECT_EQ(User.Texts(), Case.Seen);
         if (Case.Copied) {
             EXPECT_EQ(ReadFile(Destination), *Case.Copied);
             EXPECT_EQ(Bar.Position(), 0);
@@ -163,9 +163,9 @@ TEST(ExtractionWithNoRow, ReadsTheArchiveAgainAndWritesNothing)
     TScratchDir Dir;
     WriteFile(Dir / "pak0.pak", "PACK" + Int32Bytes(1 << 20) + Int32Bytes(64));
     TProgressBar Bar(nullptr);
-    TScreen Screen;
+    TUser User;
     RunHandler([&](TObject*) { ExtractEntry(Dir / "pak0.pak", 0, "", Dir / "out.bin", Bar); }, nullptr);
-    EXPECT_EQ(Screen.Texts(), std::vector<std::string>{"Read beyond end of file."});
+    EXPECT_EQ(User.Texts(), std::vector<std::string>{"Read beyond end of file."});
     EXPECT_FALSE(FileExists(Dir / "out.bin"));
 }
 

@@ -10,13 +10,12 @@
 #include "Process.h"
 #include "RunHandler.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -43,7 +42,7 @@ bool IsRegularFile(const std::string& Path)
 TOutcome RunCommands(const TFailureRow& Row, const TScratchDir& Dir)
 {
     TOutcome Outcome;
-    TScreen Screen;
+    TUser User;
     TListBox List(nullptr);
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
@@ -61,7 +60,7 @@ TOutcome RunCommands(const TFailureRow& Row, const TScratchDir& Dir)
     } else
         Outcome.ArchiveUnchanged = true;
 
-    Outcome.Seen = Screen.Texts();
+    Outcome.Seen = User.Texts();
     Outcome.Rows = List.Count();
     Outcome.Bar = Bar.Position();
     Outcome.NothingLeftOpen = OpenDescriptors() == Descriptors;

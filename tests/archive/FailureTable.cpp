@@ -14,14 +14,17 @@ std::string Sample()
     return SampleWith([](TTestPak&) {});
 }
 
-std::size_t SampleDirectoryAt()
-{
-    return Sample().size() - 3 * 64;
-}
-
 std::string Header(std::int32_t Offset, std::int32_t Length)
 {
     return "PACK" + Int32Bytes(Offset) + Int32Bytes(Length);
+}
+
+namespace {
+
+// Where Sample()'s directory starts.
+std::size_t SampleDirectoryAt()
+{
+    return Sample().size() - 3 * 64;
 }
 
 std::string Cut(std::string Bytes, std::size_t Size)
@@ -29,6 +32,8 @@ std::string Cut(std::string Bytes, std::size_t Size)
     Bytes.resize(Size);
     return Bytes;
 }
+
+} // namespace
 
 std::function<std::string(const TScratchDir&)> InDir(const std::string& Name)
 {

@@ -58,8 +58,5 @@ std::string DestinationOf(const TFailureRow& Row, const TScratchDir& Dir);
 // The three-entry archive the rows start from, changed by Change.
 std::string SampleWith(const std::function<void(TTestPak&)>& Change);
 std::string Sample();
-// Where Sample()'s directory starts.
-std::size_t SampleDirectoryAt();
 std::string Header(std::int32_t Offset, std::int32_t Length);
-std::string Cut(std::string Bytes, std::size_t Size);
 std::function<std::string(const TScratchDir&)> InDir(const std::string& Name);

@@ -10,7 +10,7 @@
 #include "PakBuilder.h"
 #include "RunHandler.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ struct TServed {
 // What the user sees when the commands run as the window runs them.
 std::vector<std::string> Seen(const std::function<void()>& Command)
 {
-    TScreen Screen;
+    TUser User;
     RunHandler([&](TObject*) { Command(); }, nullptr);
-    return Screen.Texts();
+    return User.Texts();
 }
 
 ssize_t FirstReadThrough(const std::string& Path)
@@ -83,30 +83,31 @@ TEST(ShortTransfers, AnArchiveServedAtMost40000BytesAReadExtractsByteForByte)
     EXPECT_EQ(ReadFile(Dir / "out.wav"), Entry);
 }
 
+// The entry of the failing medium's archive, read from a plain disk, extracted onto the served
+// folder (stored at source/out.wav): what the user sees.
+std::vector<std::string> SeenExtractingOntoServed(const TServed& Served)
+{
+    const auto& Dir = Served.Dir;
+    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
+    TProgressBar Bar(nullptr);
+    return Seen(
+        [&] { ExtractEntry(Dir / "a.pak", 1, FailingMediumPak().Entries[0].Name, Dir / "served/out.wav", Bar); });
+}
+
 TEST(ShortTransfers, ADestinationStoringAtMost40000BytesAWriteGetsEveryByte)
 {
     TServed Served({"--most=" + std::to_string(Most)});
     MOUNT_OR_SKIP(Served.Mounted);
-    const auto& Dir = Served.Dir;
-    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
-    TProgressBar Bar(nullptr);
-    EXPECT_EQ(
-        Seen([&] { ExtractEntry(Dir / "a.pak", 1, FailingMediumPak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
-        std::vector<std::string>{});
-    EXPECT_EQ(ReadFile(Dir / "source/out.wav"), Entry);
+    EXPECT_EQ(SeenExtractingOntoServed(Served), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(Served.Dir / "source/out.wav"), Entry);
 }
 
 TEST(FullDisk, AWriteTheDiskRefusesOutrightShowsTheSystemsCode)
 {
     TServed Served({"--fail=" + std::to_string(ENOSPC) + ":0:" + std::to_string(1L << 40)});
     MOUNT_OR_SKIP(Served.Mounted);
-    const auto& Dir = Served.Dir;
-    WriteFile(Dir / "a.pak", FailingMediumPak().Bytes());
-    TProgressBar Bar(nullptr);
-    EXPECT_EQ(
-        Seen([&] { ExtractEntry(Dir / "a.pak", 1, FailingMediumPak().Entries[0].Name, Dir / "served/out.wav", Bar); }),
-        std::vector<std::string>{"I/O error 112."});
-    EXPECT_EQ(ReadFile(Dir / "source/out.wav"), "");
+    EXPECT_EQ(SeenExtractingOntoServed(Served), std::vector<std::string>{"I/O error 112."});
+    EXPECT_EQ(ReadFile(Served.Dir / "source/out.wav"), "");
 }
 
 struct TMediumFault {

@@ -5,7 +5,7 @@
 #include "PakBuilder.h"
 #include "Process.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
     List.Add("from an earlier archive");
     Frame.SetCaption("/earlier.pak");
     Bar.SetMax(Untouched);
-    TScreen Screen;
+    TUser User;
 
     const int Descriptors = OpenDescriptors();
     std::optional<std::string> Error;
@@ -162,7 +162,7 @@ TEST_P(Listing, ShowsWhatTheArchiveHolds)
         Rows.push_back(List.Item(i));
     EXPECT_EQ(Rows, Case.Rows);
     EXPECT_EQ(List.ItemIndex(), -1);
-    EXPECT_EQ(Screen.Texts(), Case.Boxes);
+    EXPECT_EQ(User.Texts(), Case.Boxes);
     EXPECT_EQ(Frame.Caption(), Case.CaptionSet ? Path : "/earlier.pak");
     EXPECT_EQ(Bar.Max(), Case.Max);
     EXPECT_EQ(Bar.Position(), Case.Position);
@@ -181,19 +181,24 @@ TEST(ListingMessages, ReadingErrorIsTheSimpleDialogAndTheSignatureErrorABoxBothA
     TListBox List(nullptr);
     TGroupBox Frame(nullptr);
     TProgressBar Bar(nullptr);
-    TScreen Screen;
+    TUser User;
     const int Descriptors = OpenDescriptors();
     std::vector<bool> ClosedWhenShown;
-    Headless::OnBox = [&](const auto&) { ClosedWhenShown.push_back(OpenDescriptors() == Descriptors); };
+    User.BeforeClosingBox = [&](const TBoxSeen&) {
+        ClosedWhenShown.push_back(OpenDescriptors() == Descriptors);
+        return true;
+    };
 
     ListArchive(Dir / "short.pak", List, Frame, Bar);
     ListArchive(Dir / "zip.pak", List, Frame, Bar);
 
-    ASSERT_EQ(Screen.Boxes().size(), 2u);
-    EXPECT_EQ(Screen.Boxes()[0].Kind, Headless::TBoxKind::SimpleMessage);
-    EXPECT_EQ(Screen.Boxes()[0].Title, Application->Title());
-    EXPECT_EQ(Screen.Boxes()[1].Kind, Headless::TBoxKind::MessageBox);
-    EXPECT_EQ(Screen.Boxes()[1].Title, "Error");
+    // The simple dialog is modal and has no icon; MessageBoxA without an owner is not modal.
+    const auto Boxes = User.Boxes();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_TRUE(Boxes[0].Modal && Boxes[0].NoIcon);
+    EXPECT_EQ(Boxes[0].Title, Application->Title());
+    EXPECT_TRUE(!Boxes[1].Modal && Boxes[1].NoIcon);
+    EXPECT_EQ(Boxes[1].Title, "Error");
     EXPECT_EQ(ClosedWhenShown, (std::vector<bool>{true, true}));
 }
 

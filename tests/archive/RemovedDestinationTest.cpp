@@ -7,7 +7,7 @@
 #include "PakBuilder.h"
 #include "RunHandler.h"
 #include "Scratch.h"
-#include "Screen.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +103,13 @@ TEST_P(DestinationTakenAway, DuringASlowCopyIsAnErrorOnlyWhenNoNameIsLeft)
         EXPECT_GE(Info.st_size, K64) << "the first piece never came";
         Case.Remove(Dir);
     });
-    TScreen Screen;
+    TUser User;
     TProgressBar Bar(nullptr);
     RunHandler([&](TObject*) { ExtractEntry(Dir / "served/a.pak", 1, "maps/huge.bsp", Dir / "out/entry.bin", Bar); },
                nullptr);
     OtherProgram.join();
 
-    EXPECT_EQ(Screen.Texts(), Case.Seen);
+    EXPECT_EQ(User.Texts(), Case.Seen);
     if (Case.StillThere.empty()) {
         EXPECT_FALSE(FileExists(Dir / "out/entry.bin"));
         // The bar keeps the passes made, as after any failure.

@@ -1,28 +1,13 @@
 // What the open dialog shows and what the user's choices in it do, the same on every backend
 // that draws. Where the backends once differed, the system's own dialog (Win32) decides.
-#include "Form.h"
-#include "OpenDialog.h"
-#include "Scratch.h"
-#include "User.h"
-
-#include <gtest/gtest.h>
+#include "OpenDialogFixture.h"
 
 namespace {
 
 const std::vector<std::string> ThreeEntries{"Pak Files(*.pak)", "Text and archives", "All files(*.*)"};
 
-struct OpenDialogShown : ::testing::Test {
-    void SetUp() override
-    {
-        Form.SetClientSize(306, 146);
-        Form.Show();
-        Dialog.InitialDir = Dir.Path();
-        Dialog.Filter = "Pak Files(*.pak)|*.pak|Text and archives|*.txt;*.pak|All files(*.*)|*.*";
-    }
-    TScratchDir Dir;
-    TForm Form{nullptr};
-    TOpenDialog Dialog{nullptr};
-    TUser User;
+struct OpenDialogShown : TOpenDialogFixture {
+    OpenDialogShown() : TOpenDialogFixture("Pak Files(*.pak)|*.pak|Text and archives|*.txt;*.pak|All files(*.*)|*.*") {}
 };
 
 TEST_F(OpenDialogShown, IsModalTitledOpenAndShowsEachFilterEntryAsWritten)

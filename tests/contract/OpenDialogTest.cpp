@@ -1,26 +1,11 @@
 // What the open dialog keeps and what it asks, the same on every backend: the user's answers
 // through TUser, the headless backend's too.
-#include "OpenDialog.h"
-#include "Form.h"
-#include "Scratch.h"
-#include "User.h"
-
-#include <gtest/gtest.h>
+#include "OpenDialogFixture.h"
 
 namespace {
 
-struct OpenDialog : ::testing::Test {
-    void SetUp() override
-    {
-        Form.SetClientSize(306, 146);
-        Form.Show();
-        Dialog.InitialDir = Dir.Path();
-        Dialog.Filter = "Pak Files(*.pak)|*.pak|All files(*.*)|*.*";
-    }
-    TScratchDir Dir;
-    TForm Form{nullptr};
-    TOpenDialog Dialog{nullptr};
-    TUser User;
+struct OpenDialog : TOpenDialogFixture {
+    OpenDialog() : TOpenDialogFixture("Pak Files(*.pak)|*.pak|All files(*.*)|*.*") {}
 };
 
 TEST_F(OpenDialog, TakesANameThatDoesNotExistAndOneThatDoesWithoutAQuestion)

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "Headless.h"
 #include "OpenDialog.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,24 @@ TEST(DialogFailure, IsShownInTheErrorBoxAndEndsAsACancel)
         {0x3002, "The file dialog failed with error 12290."},
         {2, "The file dialog failed with error 2."},
     };
-    const auto Before = Headless::OnOpenDialog;
     for (const auto& Case : Cases) {
+        TUser User;
+        // The dialog fails before the user can answer it.
         Headless::OnOpenDialog = [&](const TOpenDialog&) -> std::optional<std::string> {
             throw EDialogError(Case.Code);
         };
-        Headless::ClearShownBoxes();
         TOpenDialog Dialog(nullptr);
         Dialog.FileName = "kept.pak";
         Dialog.FilterIndex = 2;
         EXPECT_FALSE(Dialog.Execute()) << Case.Code;
         EXPECT_EQ(Dialog.FileName, "kept.pak") << Case.Code;
         EXPECT_EQ(Dialog.FilterIndex, 2) << Case.Code;
-        const auto& Boxes = Headless::ShownBoxes();
+        const auto Boxes = User.Boxes();
         ASSERT_EQ(Boxes.size(), 1u) << Case.Code;
-        EXPECT_EQ(Boxes[0].Kind, Headless::TBoxKind::ErrorBox);
+        EXPECT_TRUE(Boxes[0].ErrorIcon);
         EXPECT_EQ(Boxes[0].Title, Application->Title());
         EXPECT_EQ(Boxes[0].Text, Case.Shown);
     }
-    Headless::OnOpenDialog = Before;
 }
 
 } // namespace

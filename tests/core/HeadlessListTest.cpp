@@ -1,5 +1,4 @@
 // The headless list: the shared row storage, without the room a toolkit would need.
-#include "Exceptions.h"
 #include "Headless.h"
 #include "ListBox.h"
 #include "ListRows.h"

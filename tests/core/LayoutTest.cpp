@@ -3,8 +3,8 @@
 #include "Application.h"
 #include "Backend.h"
 #include "Exceptions.h"
-#include "Screen.h"
 #include "Unit1.h"
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -193,14 +193,14 @@ TEST(StoredLayout, ReferencesResolveAfterEveryComponentExistsAndTheFormItselfCan
 
 TEST(HandlerRunner, WhatEscapesAHandlerEndsInTheErrorBoxByTheFullStopRule)
 {
-    TScreen Screen;
+    TUser User;
     RunHandler([](TObject*) { throw EInOutError(2); }, nullptr);
     RunHandler([](TObject*) { throw Exception("Reading Error!"); }, nullptr);
     RunHandler([](TObject*) { throw 42; }, nullptr);
     RunHandler(nullptr, nullptr);
-    EXPECT_EQ(Screen.Texts(), (std::vector<std::string>{"File not found.", "Reading Error!", "Unexpected error."}));
-    for (const auto& Box : Screen.Boxes()) {
-        EXPECT_EQ(Box.Kind, Headless::TBoxKind::ErrorBox);
+    EXPECT_EQ(User.Texts(), (std::vector<std::string>{"File not found.", "Reading Error!", "Unexpected error."}));
+    for (const auto& Box : User.Boxes()) {
+        EXPECT_TRUE(Box.ErrorIcon);
         EXPECT_EQ(Box.Title, Application->Title());
     }
 }

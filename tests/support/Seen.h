@@ -21,3 +21,11 @@ struct TFileDialogSeen {
     std::string SelectedFilter;       // the entry the dialog opened on
     bool Modal = false;
 };
+
+// A box's text as the user reads it: the lines the program parts by "\r\n" parted by "\n".
+inline std::string AsRead(std::string Text)
+{
+    for (std::size_t At = Text.find("\r\n"); At != std::string::npos; At = Text.find("\r\n", At))
+        Text.erase(At, 1);
+    return Text;
+}

@@ -8,7 +8,6 @@
 #include "RunHandler.h"
 #include "Window.h"
 
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 

@@ -1,11 +1,9 @@
 #include "BoxBeingClosed.h"
 #include "Process.h"
-#include "TextRules.h"
 #include "Window.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>

@@ -1,5 +1,6 @@
 // The Win32 controls behind the platform's classes, looked at through their own windows. What
 // every backend that draws shows of the list and the bar is the contract suite's (tests/contract).
+#include "Canvas.h"
 #include "Form.h"
 #include "GroupBox.h"
 #include "ListBox.h"
@@ -135,25 +136,16 @@ TEST_F(MainWindow, AGlyphIsDrawnInItsOwnColoursOverAHighlightedItem)
     ASSERT_GE(Covered, 0);
     const COLORREF Expected = RGB(Pixels[Covered * 4 + 2], Pixels[Covered * 4 + 1], Pixels[Covered * 4]);
 
-    HDC Screen = GetDC(nullptr);
-    HDC Canvas = CreateCompatibleDC(Screen);
-    HBITMAP Surface = CreateCompatibleBitmap(Screen, 16, 16);
-    HGDIOBJ Old = SelectObject(Canvas, Surface);
-    RECT Whole{0, 0, 16, 16};
-    FillRect(Canvas, &Whole, GetSysColorBrush(COLOR_HIGHLIGHT));
+    const TCanvas Canvas(16, 16, GetSysColorBrush(COLOR_HIGHLIGHT));
     DRAWITEMSTRUCT Draw{};
     Draw.CtlType = ODT_MENU;
     Draw.itemID = TNativeAccess::Item(Item).Command;
     Draw.itemState = ODS_SELECTED;
-    Draw.hDC = Canvas;
-    Draw.rcItem = Whole;
+    Draw.hDC = Canvas.Dc();
+    Draw.rcItem = RECT{0, 0, 16, 16};
     EXPECT_TRUE(Win32::DrawMenuGlyph(Draw, Win32::DpiOf(Form)));
-    EXPECT_EQ(GetPixel(Canvas, Covered % 16, 15 - Covered / 16), Expected);
-    EXPECT_EQ(GetPixel(Canvas, 0, 15), GetSysColor(COLOR_HIGHLIGHT)) << "the uncovered corner";
-    SelectObject(Canvas, Old);
-    DeleteObject(Surface);
-    DeleteDC(Canvas);
-    ReleaseDC(nullptr, Screen);
+    EXPECT_EQ(Canvas.Pixel(Covered % 16, 15 - Covered / 16), Expected);
+    EXPECT_EQ(Canvas.Pixel(0, 15), GetSysColor(COLOR_HIGHLIGHT)) << "the uncovered corner";
 }
 
 TEST_F(MainWindow, TheWindowHasTheLorryAsItsIcon)

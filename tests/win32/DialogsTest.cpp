@@ -3,7 +3,6 @@
 // the contract suite's (tests/contract).
 #include "Application.h"
 #include "Form.h"
-#include "MessageBoxes.h"
 #include "Native.h"
 #include "OpenDialog.h"
 #include "Scratch.h"

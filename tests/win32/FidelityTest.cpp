@@ -2,6 +2,7 @@
 // a pipe given as a file, the menu's glyph rows, the list's rows as other
 // programs read them.
 #include "Application.h"
+#include "Canvas.h"
 #include "CaseName.h"
 #include "Exceptions.h"
 #include "Form.h"
@@ -81,25 +82,16 @@ int CaptionBreak(const std::string& Caption)
     Frame.SetBounds(0, 0, 305, 129);
     Frame.SetCaption(Caption);
     HWND Native = TNativeAccess::Window(Frame);
-    HDC Screen = GetDC(nullptr);
-    HDC Canvas = CreateCompatibleDC(Screen);
-    HBITMAP Surface = CreateCompatibleBitmap(Screen, 305, 129);
-    HGDIOBJ Old = SelectObject(Canvas, Surface);
-    RECT Whole{0, 0, 305, 129};
-    FillRect(Canvas, &Whole, GetSysColorBrush(COLOR_BTNFACE));
-    SendMessageW(Native, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Canvas), PRF_CLIENT);
+    const TCanvas Canvas(305, 129, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageW(Native, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Canvas.Dc()), PRF_CLIENT);
     const COLORREF Face = GetSysColor(COLOR_BTNFACE);
     int Best = 0;
     for (int Y = 0; Y < 20; ++Y) {
         int Painted = 0;
         for (int X = 0; X < 305; ++X)
-            Painted += GetPixel(Canvas, X, Y) != Face;
+            Painted += Canvas.Pixel(X, Y) != Face;
         Best = std::max(Best, Painted);
     }
-    SelectObject(Canvas, Old);
-    DeleteObject(Surface);
-    DeleteDC(Canvas);
-    ReleaseDC(nullptr, Screen);
     return 305 - Best;
 }
 

@@ -8,6 +8,9 @@
 // fits, or one cut short with an ellipsis, does not); with "geometry", the form's client size,
 // each control's class and place in it ("left top width height") and the list's row height, in
 // the screen's pixels.
+#include "ListBoxRows.h"
+#include "WindowText.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -28,22 +31,6 @@ BOOL CALLBACK FindList(HWND Child, LPARAM Found)
     return TRUE;
 }
 
-std::string Utf8(const std::wstring& Text)
-{
-    std::string Line(Text.size() * 3, '\0');
-    Line.resize(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                                     Line.data(), static_cast<int>(Line.size()), nullptr, nullptr)));
-    return Line;
-}
-
-std::wstring TextOf(HWND Window)
-{
-    std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
-    Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
-    return Text;
-}
-
 BOOL CALLBACK PrintBox(HWND Window, LPARAM)
 {
     wchar_t Class[16] = {};
@@ -51,11 +38,11 @@ BOOL CALLBACK PrintBox(HWND Window, LPARAM)
     // A message box's text is its static control 0xFFFF.
     if (IsWindowVisible(Window) && std::wstring(Class) == L"#32770")
         if (HWND Text = GetDlgItem(Window, 0xFFFF)) {
-            std::wstring Line = TextOf(Text);
+            std::wstring Line = WindowTextW(Text);
             for (wchar_t& C : Line)
                 if (C == L'\r' || C == L'\n')
                     C = L' ';
-            std::printf("%s: %s\n", Utf8(TextOf(Window)).c_str(), Utf8(Line).c_str());
+            std::printf("%s: %s\n", Utf8(WindowTextW(Window)).c_str(), Utf8(Line).c_str());
         }
     return TRUE;
 }
@@ -119,7 +106,7 @@ int main(int Argc, char** Argv)
     HWND Form = FindWindowW(L"TForm", nullptr);
     if (Form && Argc > 1 && std::string(Argv[1]) == "caption") {
         HWND Frame = FindWindowExW(Form, nullptr, L"Button", nullptr);
-        std::printf("%s\n", Frame ? Utf8(TextOf(Frame)).c_str() : "");
+        std::printf("%s\n", Frame ? Utf8(WindowTextW(Frame)).c_str() : "");
         return Frame ? 0 : 1;
     }
     if (Form && Argc > 1 && std::string(Argv[1]) == "place") {
@@ -147,13 +134,9 @@ int main(int Argc, char** Argv)
         std::printf("rows %ld\n", static_cast<long>(SendMessageW(List, LB_GETITEMHEIGHT, 0, 0)));
         return 0;
     }
-    const auto Count = SendMessageW(List, LB_GETCOUNT, 0, 0);
     const auto Selected = SendMessageW(List, LB_GETCURSEL, 0, 0);
-    for (LRESULT Row = 0; Row < Count; ++Row) {
-        std::wstring Text(static_cast<std::size_t>(SendMessageW(List, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(
-            static_cast<std::size_t>(SendMessageW(List, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        std::printf("%s%s\n", Row == Selected ? "* " : "  ", Utf8(Text).c_str());
-    }
+    const std::vector<std::wstring> Rows = ListBoxRows(List);
+    for (std::size_t Row = 0; Row < Rows.size(); ++Row)
+        std::printf("%s%s\n", static_cast<LRESULT>(Row) == Selected ? "* " : "  ", Utf8(Rows[Row]).c_str());
     return 0;
 }

@@ -2,7 +2,6 @@
 // the caption shows its path as written, and the destination is the file of that name. Under
 // the ANSI calls the system maps each name by its best-fit table first; the test prefix has the
 // code page of the user who met it, 1252, where "Łódź" becomes "Lódz" and "日本" becomes "??".
-#include "Application.h"
 #include "CaseName.h"
 #include "DrivenWindow.h"
 #include "Native.h"

@@ -2,6 +2,7 @@
 // monitor, or the user changing the scale): the window takes the rectangle the system suggests,
 // every control its stored bounds scaled, the list its row height, the form a new font. The
 // program started at a scale is tests/win32/dpi-run.sh's.
+#include "Canvas.h"
 #include "Form.h"
 #include "GroupBox.h"
 #include "ListBox.h"
@@ -130,16 +131,11 @@ TEST_P(ADpiChange, DrawsTheMenuGlyphsAtTheScaledSize)
     EXPECT_GE(static_cast<int>(Measured.itemWidth), Size + 4) << "a gap after the glyph";
     EXPECT_GE(static_cast<int>(Measured.itemHeight), Size);
 
-    HDC Screen = GetDC(nullptr);
-    HDC Canvas = CreateCompatibleDC(Screen);
-    HBITMAP Surface = CreateCompatibleBitmap(Screen, Size + 8, Size + 8);
-    HGDIOBJ Old = SelectObject(Canvas, Surface);
-    RECT Whole{0, 0, Size + 8, Size + 8};
-    FillRect(Canvas, &Whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const TCanvas Canvas(Size + 8, Size + 8, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DRAWITEMSTRUCT Draw{};
     Draw.CtlType = ODT_MENU;
     Draw.itemID = TNativeAccess::Item(Item).Command;
-    Draw.hDC = Canvas;
+    Draw.hDC = Canvas.Dc();
     Draw.rcItem = RECT{0, 0, Size + 8, Size + 8};
     EXPECT_TRUE(Win32::DrawMenuGlyph(Draw, Dpi));
     BITMAP Glyph{};
@@ -152,17 +148,13 @@ TEST_P(ADpiChange, DrawsTheMenuGlyphsAtTheScaledSize)
     int Inked = 0;
     for (int y = 0; y < Size + 8; ++y)
         for (int x = 0; x < Size + 8; ++x)
-            if (GetPixel(Canvas, x, y) != RGB(255, 255, 255)) {
+            if (Canvas.Pixel(x, y) != RGB(255, 255, 255)) {
                 ++Inked;
                 EXPECT_LT(x, Size) << x << "," << y;
                 EXPECT_GE(y, Top) << x << "," << y;
                 EXPECT_LT(y, Top + Size) << x << "," << y;
             }
     EXPECT_GT(Inked, Size * Size / 8) << "the folder is drawn";
-    SelectObject(Canvas, Old);
-    DeleteObject(Surface);
-    DeleteDC(Canvas);
-    ReleaseDC(nullptr, Screen);
 }
 
 // 120, 144 and 192 DPI have drawings of their own (20, 24 and 32 pixels); 216 DPI's 36 pixels are

@@ -21,7 +21,7 @@ fail() {
   echo "alias-mounts.sh: $*" >&2
   exit 1
 }
-mounted() { findmnt -rn -M "$1" >/dev/null 2>&1; }
+source "$(dirname "$0")/../../scripts/lib/fuse.sh"
 
 unmount_all() {
   local i at pidfile pid
@@ -74,26 +74,17 @@ kernel_mount() {
 
 # A FUSE server in the foreground, its pid kept to end it; it mounts at $root/NAME.
 serve() {
-  local name=$1 at=$root/$1
+  local name=$1 why
   shift
-  if [ ! -c /dev/fuse ] || [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ]; then
-    cannot "$name" "no usable FUSE device /dev/fuse"
-    return 0
-  elif [ "$(id -u)" != 0 ]; then
-    cannot "$name" "FUSE servers for the tests are mounted as root"
+  why=$(why_no_fuse)
+  if [ -n "$why" ]; then
+    cannot "$name" "$why"
     return 0
   elif ! command -v "$1" >/dev/null; then
     cannot "$name" "$1 is not installed (scripts/setup-win32.sh installs it)"
     return 0
   fi
-  setsid "$@" </dev/null >"$root/$name.log" 2>&1 &
-  echo "$!" >"$root/$name.pid"
-  for _ in $(seq 100); do
-    mounted "$at" && { echo "served $name: $*"; return 0; }
-    kill -0 "$!" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "$1 did not mount $at: $(cat "$root/$name.log")"
+  serve_at "$root" "$name" "$root/$name" "" "$@"
 }
 
 case $verb in

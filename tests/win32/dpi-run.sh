@@ -12,7 +12,6 @@ shots=${2:-}
 
 wine_script="win32 dpi"
 source "$(dirname "$0")/../../scripts/lib/wine.sh"
-shoot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 export WINEPREFIX=$VOSTREL_WINE_TMP/dpi-prefix
 trap 'timeout 30 wineserver -k 2>/dev/null || true; timeout 30 wineserver -w 2>/dev/null || true' EXIT
@@ -34,9 +33,7 @@ for dpi in 96 120 144 192; do
   # each program starts.
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   start_program "$build" 120
-  opens 3 Open alt+f o
-  xdotool type --delay 20 "$(winpath "$geometry/sample.pak")"
-  keys Return
+  answer_dialog "$geometry/sample.pak" alt+f o
   wait_gone Open
   sleep 1
   rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')

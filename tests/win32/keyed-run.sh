@@ -13,7 +13,6 @@ mkdir -p "$work"
 
 wine_script="win32 smoke"
 source "$(dirname "$0")/../../scripts/lib/wine.sh"
-shoot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 python3 -B - "$work/sample.pak" "$(dirname "$0")/../../fuzz" <<'PY'
 import sys
@@ -33,9 +32,7 @@ step "open the archive"
 keys alt+f
 shoot file-menu
 keys Escape Escape
-opens 3 Open alt+f o
-xdotool type --delay 20 "$(winpath "$work/sample.pak")"
-keys Return
+answer_dialog "$work/sample.pak" alt+f o
 wait_gone Open
 sleep 1
 rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
@@ -45,9 +42,7 @@ shoot listed
 
 step "extract the second entry"
 keys Home Down
-opens 3 Open alt+f e
-xdotool type --delay 20 "$(winpath "$work/out.bin")"
-keys Return
+answer_dialog "$work/out.bin" alt+f e
 wait_gone Open
 within 10 cmp -s "$work/out.bin" "$work/sample.pak.entry2" || fail "the extracted bytes differ"
 
@@ -71,9 +66,7 @@ sleep 1
 keys Escape Escape
 
 step "an error box"
-opens 3 Open alt+f o
-xdotool type --delay 20 "$(winpath "$work/none.pak")"
-keys Return
+answer_dialog "$work/none.pak" alt+f o
 # The box is titled with the application's title, "vostrel" (the executable's name); xdotool
 # matches titles without regard to case, so the main window counts too.
 boxed() { [ "$(window_count vostrel)" -ge 2 ]; }
@@ -116,9 +109,7 @@ program=$!
 wait_window Vostrel 60
 sleep 1
 for name in Łódź 日本; do
-  opens 3 Open alt+f o
-  xdotool type --delay 20 "$(winpath "$names/$name.pak")"
-  keys Return
+  answer_dialog "$names/$name.pak" alt+f o
   wait_gone Open
   sleep 1
   rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
@@ -126,9 +117,7 @@ for name in Łódź 日本; do
   caption=$(timeout 60 wine "$build/tests/win32/list_reader.exe" caption | tr -d '\r')
   [ "$caption" = "$(winpath "$names/$name.pak")" ] || fail "the caption reads \"$caption\""
   keys Home Down
-  opens 3 Open alt+f e
-  xdotool type --delay 20 "$(winpath "$names/$name.bin")"
-  keys Return
+  answer_dialog "$names/$name.bin" alt+f e
   wait_gone Open
   for _ in $(seq 100); do cmp -s "$names/$name.bin" "$names/$name.entry" && break; sleep 0.1; done
   cmp -s "$names/$name.bin" "$names/$name.entry" || fail "$name.bin holds \"$(head -c 64 "$names/$name.bin")\""
@@ -138,9 +127,7 @@ listed=$(cd "$names" && ls | LC_ALL=C sort | tr '\n' ' ')
 expected=$(printf '%s\n' Lódz.bin Lódz.pak Łódź.bin Łódź.entry Łódź.pak 日本.bin 日本.entry 日本.exe 日本.pak |
   LC_ALL=C sort | tr '\n' ' ')
 [ "$listed" = "$expected" ] || fail "the folder holds: $listed"
-opens 3 Open alt+f o
-xdotool type --delay 20 "$(winpath "$names/none.pak")"
-keys Return
+answer_dialog "$names/none.pak" alt+f o
 seen=
 for _ in $(seq 50); do
   seen=$(timeout 30 wine "$build/tests/win32/list_reader.exe" boxes | tr -d '\r')

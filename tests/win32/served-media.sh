@@ -15,7 +15,7 @@ fail() {
   echo "served-media.sh: $*" >&2
   exit 1
 }
-mounted() { findmnt -rn -M "$1" >/dev/null 2>&1; }
+source "$(dirname "$0")/../../scripts/lib/fuse.sh"
 # A server of ours is still there: its pid names our binary and it is no zombie.
 serving() {
   local pid=$1 binary=$2
@@ -52,14 +52,7 @@ serve() {
   local name=$1
   shift
   mkdir "$root/$name.source" "$root/$name"
-  setsid "$server" "$@" "$root/$name.source" "$root/$name" </dev/null >"$root/$name.log" 2>&1 &
-  echo "$! $server" >"$root/$name.pid"
-  for _ in $(seq 100); do
-    mounted "$root/$name" && { echo "served $name: $*"; return 0; }
-    kill -0 "$!" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "the server of $name did not mount: $(cat "$root/$name.log")"
+  serve_at "$root" "$name" "$root/$name" "$server" "$server" "$@" "$root/$name.source" "$root/$name"
 }
 
 case $verb in
@@ -72,13 +65,10 @@ mount)
   shift 4
   unmount_all
   mkdir -p "$root"
-  if [ ! -c /dev/fuse ] || [ ! -r /dev/fuse ] || [ ! -w /dev/fuse ]; then
-    echo "no usable FUSE device /dev/fuse" >"$root/cannot-mount"
-  elif [ "$(id -u)" != 0 ]; then
-    echo "FUSE servers for the tests are mounted as root" >"$root/cannot-mount"
-  fi
-  if [ -e "$root/cannot-mount" ]; then
-    echo "not served: $(cat "$root/cannot-mount")"
+  why=$(why_no_fuse)
+  if [ -n "$why" ]; then
+    echo "$why" >"$root/cannot-mount"
+    echo "not served: $why"
     exit 0
   fi
   if [ ! -x "$server" ] || [ "$source" -nt "$server" ]; then

@@ -18,17 +18,6 @@ struct TUser::TState {
     decltype(Headless::OnOpenDialog) DialogsBefore;
 };
 
-namespace {
-
-std::string AsRead(std::string Text)
-{
-    for (std::size_t At = Text.find("\r\n"); At != std::string::npos; At = Text.find("\r\n", At))
-        Text.erase(At, 1);
-    return Text;
-}
-
-} // namespace
-
 TUser::TUser() : State_(std::make_unique<TState>())
 {
     State_->BoxesBefore = Headless::OnBox;

@@ -4,6 +4,8 @@
 
 #include "Native.h"
 
+#include "ListBoxRows.h"
+#include "MessagePump.h"
 #include "WindowText.h"
 
 #include <commctrl.h>
@@ -33,11 +35,7 @@ namespace Probe {
 
 void RunTheLoop()
 {
-    MSG Message;
-    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
-    }
+    Pump();
 }
 
 void Settle(const TForm&)
@@ -52,15 +50,9 @@ bool ProgramActivates()
 
 std::vector<std::u16string> ShownRows(const TListBox& List)
 {
-    HWND Native = Window(List);
     std::vector<std::u16string> Rows;
-    const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
-    for (LRESULT Row = 0; Row < Count; ++Row) {
-        std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(
-            static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        Rows.emplace_back(Text.begin(), Text.end());
-    }
+    for (const std::wstring& Row : ListBoxRows(Window(List)))
+        Rows.emplace_back(Row.begin(), Row.end());
     return Rows;
 }
 

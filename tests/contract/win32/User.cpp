@@ -101,14 +101,6 @@ std::string DialogString(HWND Dialog, UINT Message)
     return Utf8(Text);
 }
 
-// The lines of a box's text as the user reads them.
-std::string AsRead(std::string Text)
-{
-    for (std::size_t At = Text.find("\r\n"); At != std::string::npos; At = Text.find("\r\n", At))
-        Text.erase(At, 1);
-    return Text;
-}
-
 BOOL CALLBACK FindEdit(HWND Child, LPARAM Found)
 {
     if (ClassOf(Child) != L"Edit")

@@ -2,6 +2,7 @@
 // The main window, driven as a user drives it: the user (a thread of the test) types the names
 // into the real dialogs and closes the real boxes; each command runs as the menu runs it.
 #include "Application.h"
+#include "ListBoxRows.h"
 #include "Native.h"
 #include "RunHandler.h"
 #include "Scratch.h"
@@ -15,15 +16,9 @@
 // The rows as another program reads them from the list.
 inline std::vector<std::string> ShownRows(const TListBox& List)
 {
-    HWND Native = TNativeAccess::Window(List);
     std::vector<std::string> Rows;
-    const LRESULT Count = SendMessageW(Native, LB_GETCOUNT, 0, 0);
-    for (LRESULT Row = 0; Row < Count; ++Row) {
-        std::wstring Text(static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXTLEN, Row, 0)) + 1, L'\0');
-        Text.resize(
-            static_cast<std::size_t>(SendMessageW(Native, LB_GETTEXT, Row, reinterpret_cast<LPARAM>(Text.data()))));
-        Rows.push_back(Utf8(Text));
-    }
+    for (const std::wstring& Row : ListBoxRows(TNativeAccess::Window(List)))
+        Rows.push_back(Utf8(Row));
     return Rows;
 }
 

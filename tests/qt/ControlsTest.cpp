@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
@@ -34,7 +33,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstring>
 #include <map>
 
 #include <sys/resource.h>

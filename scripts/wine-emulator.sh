@@ -14,9 +14,16 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${VOSTREL_WINE_TMP:-}" ]; then
   exit 2
 fi
 
+# The output goes to files, not through a pipe: the Wine server and services this run starts
+# inherit its descriptors and linger after the program ends, so a pipe would stay open, and the
+# run with it, until they go; with files, the next run also finds them still up, and starts fast.
 log=$(mktemp "$VOSTREL_WINE_TMP/run.XXXXXX")
-timeout -k 10 "${VOSTREL_WINE_TEST_TIMEOUT:-300}" wine "$@" | tr -d '\r' | tee "$log"
-code=${PIPESTATUS[0]}
+timeout -k 10 "${VOSTREL_WINE_TEST_TIMEOUT:-300}" wine "$@" >"$log.out" 2>"$log.err" </dev/null
+code=$?
+tr -d '\r' <"$log.out" >"$log"
+cat "$log"
+tr -d '\r' <"$log.err" >&2
+rm -f "$log.out" "$log.err"
 if [ "$code" != 0 ]; then
   echo "$(basename "$1") ended with code $code under Wine" >&2
   exit "$code"

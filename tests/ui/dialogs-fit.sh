@@ -73,7 +73,7 @@ screen_w=${screen%x*} screen_h=${screen#*x}
 # Waits for the window NAME to have the keyboard, then holds its outer rectangle to the screen.
 fits() {
   local name=$1 got=
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     got=$(focused)
     [ "$(head -n 1 <<<"$got")" = "$name" ] && break
     sleep 0.1

@@ -80,12 +80,12 @@ if [ -n "$session" ]; then
   before=$(snapshot)
   env --default-signal=INT -u XDG_RUNTIME_DIR HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$ctl/program.log" &
   app_pid=$!
-  for _ in $(seq 100); do app_windows | grep -qx Vostrel && break; sleep 0.1; done
+  for _ in $(seq 300); do app_windows | grep -qx Vostrel && break; sleep 0.1; done
   app_windows | grep -qx Vostrel || { echo "the window did not appear" >&2; cat "$ctl/program.log" >&2; exit 1; }
   # The file dialog is where the toolkit keeps state of its own: open it once and cancel it.
   key -M alt -k f -m alt
   key -k o
-  for _ in $(seq 50); do app_windows | grep -qx Open && break; sleep 0.1; done
+  for _ in $(seq 300); do app_windows | grep -qx Open && break; sleep 0.1; done
   app_windows | grep -qx Open || { echo "the file dialog did not appear" >&2; exit 1; }
   key -k Escape
   for _ in $(seq 50); do app_windows | grep -qx Open || break; sleep 0.1; done

@@ -55,17 +55,23 @@ windows() {
   swaymsg -t get_tree | jq -r --argjson pid "$app_pid" \
     '.. | objects | select(.pid? == $pid) | "\(if .focused then "*" else " " end)\(.name)"' 2>/dev/null || true
 }
-# Waits for the program's windows to be exactly WANT (names, the focused one starred, one a line).
-# The wait is long because a sanitizer build on a loaded two-core machine takes seconds to show
-# the file dialog; a window that is there ends it at once.
+# Whether the program's windows become exactly WANT (names, the focused one starred, one a line)
+# within TENTHS of a second; a window that is there ends the wait at once. The default wait is
+# long because a sanitizer build on a loaded two-core machine takes seconds to show the file dialog.
 tenths=300
-expect() {
-  local want=$1 what=$2 got
-  for _ in $(seq "$tenths"); do
+shows() {
+  local want=$1 wait=${2:-$tenths}
+  for _ in $(seq "$wait"); do
     got=$(windows | sort)
     [ "$got" = "$(sort <<<"$want")" ] && return 0
     sleep 0.1
   done
+  return 1
+}
+# Waits for the program's windows to be exactly WANT, or fails saying WHAT was not seen.
+expect() {
+  local want=$1 what=$2
+  shows "$want" && return 0
   echo "FAIL: $what: sway shows" >&2
   printf '  %s\n' "$got" >&2
   echo "where this was wanted:" >&2
@@ -84,11 +90,27 @@ quick_help_after() {
   key -k Return
   expect "$main" "the quick help box closed with Enter (after $1)"
 }
+# Chooses the item ITEM of the menu MENU (their access keys) and waits for the window TITLE over
+# the main one. On a loaded machine sway now and then takes back the menu's popup before the
+# item's key reaches it (the main window keeps the keyboard): Escape then leaves whatever menu is
+# open and the keys are pressed again, at most three times in all, and the log says so.
+choose() {
+  local menu=$1 item=$2 title=$3 what=$4 attempt
+  for attempt in 1 2 3; do
+    key -M alt -k "$menu" -m alt
+    key -k "$item"
+    shows "$(over_main "$title")" 150 && return 0
+    [ "$got" = "$main" ] || break
+    echo "note: $what: nothing came of the keys (attempt $attempt)" >&2
+    # Out of a menu left open, and out of the menu bar.
+    key -k Escape
+    key -k Escape
+  done
+  expect "$(over_main "$title")" "$what"
+}
 # Types NAME into the file dialog the menu item ACCESS of File opens, and accepts it.
 through_dialog() {
-  key -M alt -k f -m alt
-  key -k "$1"
-  expect "$(over_main Open)" "File > $1 shows the file dialog"
+  choose f "$1" Open "File > $1 shows the file dialog"
   key -d 5 "$2"
   key -k Return
 }
@@ -103,9 +125,7 @@ for round in 1 2 3; do
   quick_help_after "the window appeared or the last round ended"
   quick_help_after "the quick help box"
 
-  key -M alt -k h -m alt
-  key -k a
-  expect "$(over_main About...)" "Help > About shows the About box"
+  choose h a About... "Help > About shows the About box"
   key -k Return
   expect "$main" "the About box closed with Enter"
   quick_help_after "the About box"

@@ -59,7 +59,9 @@ int BenchExtract(const std::string& Dir, int Rounds)
     } Vostrel, Dd;
     std::vector<double> WallRatio, CpuRatio, BigPeak, SmallPeak, BarPaints;
     bool Checked = false;
+    // Each side starts with nothing of the other's copy still waiting to be written back.
     const auto Ours1 = [&](int Position, TRun& Run) {
+        ::sync();
         const TChildReport Report = RunChild({"extract-child", Pak, std::to_string(Position), Ours}, &Run);
         if (Report.Size != (Position == 1 ? BigSize : SmallSize))
             Die("the extract child wrote " + std::to_string(Report.Size) + " bytes");
@@ -71,6 +73,7 @@ int BenchExtract(const std::string& Dir, int Rounds)
         ::unlink(Ours.c_str());
     };
     const auto Dd1 = [&](bool Big, TRun& Run) {
+        ::sync();
         Run = RunDd(Pak, Big ? BigAt : BigAt + BigSize, Big ? BigSize : SmallSize, Theirs);
         if (!Run.Succeeded())
             Die("dd failed: " + Run.Err);

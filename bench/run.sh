@@ -7,7 +7,8 @@
 # terminal. Exits 1 when a budget is missed, 2 when a measurement could not run.
 #   ROUNDS=15          rounds per listing pair (at least 15)
 #   EXTRACT_ROUNDS=25  rounds of the extraction (at least 25)
-#   TMPDIR=/path       where the archives go (needs about 2.1 GiB free)
+#   TMPDIR=/path       where the archives go (needs about 2.1 GiB free); by default /dev/shm when it
+#                      has the room, else /tmp
 #   WAYLAND=0          without the Wayland rows
 #   OFFSCREEN=1        also the extraction and the listings on Qt's offscreen platform, for comparison
 #   PROFILE=1          also profile one listing under perf (done anyway when a listing misses)
@@ -32,7 +33,16 @@ if ! LOG=$(cd "$ROOT" && cmake --preset release -B "$BUILD" -DVOSTREL_BENCH=ON -
     exit 2
 fi
 
-BASE=${TMPDIR:-/tmp}
+# The 1 GiB archive and one 1 GiB destination at a time, plus the listed archives; in memory when
+# there is room, where the extraction compares two copy loops: on a disk the kernel's writeback of
+# each 1 GiB copy scatters both sides' rounds by a quarter, far beyond the budget's 3 %.
+NEED_KB=$((2 * 1024 * 1024 + 160 * 1024))
+free_kb() { df -Pk "$1" | awk 'NR == 2 { print $4 }'; }
+BASE=${TMPDIR:-}
+if [[ -z $BASE ]]; then
+    BASE=/tmp
+    [[ -d /dev/shm && -w /dev/shm ]] && (($(free_kb /dev/shm) >= NEED_KB)) && BASE=/dev/shm
+fi
 DIR=$(mktemp -d "$BASE/vostrel-bench.XXXXXX")
 SESSION=
 finish() {
@@ -53,9 +63,7 @@ if [[ $WAYLAND == 1 ]]; then
     fi
 fi
 
-# The 1 GiB archive and one 1 GiB destination at a time, plus the listed archives.
-NEED_KB=$((2 * 1024 * 1024 + 160 * 1024))
-FREE_KB=$(df -Pk "$DIR" | awk 'NR == 2 { print $4 }')
+FREE_KB=$(free_kb "$DIR")
 FSTYPE=$(df -PT "$DIR" | awk 'NR == 2 { print $2 }')
 BIG=1
 if ((FREE_KB < NEED_KB)); then

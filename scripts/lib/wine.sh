@@ -72,12 +72,24 @@ opens() {
 }
 
 # Presses the keys of a menu command that opens the file dialog, types PATH into its name box (a
-# path of this machine goes through winpath) and accepts it.
+# path of this machine goes through winpath) and accepts it. xdotool types a character the keymap
+# lacks by lending it a spare key for a moment, which a loaded Wine may look up after the key is
+# gone: where the script set list_reader, such a name is read back from the box and typed again,
+# at most three times.
 answer_dialog() {
-  local path=$1
+  local path=$1 text try seen
   shift
   opens 3 Open "$@"
-  xdotool type --delay 20 "$(winpath "$path")"
+  text=$(winpath "$path")
+  for try in 1 2 3; do
+    xdotool type --delay 20 "$text"
+    [ -z "${list_reader:-}" ] || LC_ALL=C grep -q '^[ -~]*$' <<<"$text" && break
+    seen=$(timeout 60 wine "$list_reader" typed | tr -d '\r')
+    [ "$seen" = "$text" ] && break
+    ((try < 3)) || fail "the name box never read \"$text\""
+    echo "$wine_script: the name box read \"$seen\", not \"$text\"; typing it again"
+    keys End shift+Home BackSpace
+  done
   keys Return
 }
 

@@ -7,11 +7,13 @@
 // the screen shows it, runs on to the right edge of the list (a row cut there does; one that
 // fits, or one cut short with an ellipsis, does not); with "geometry", the form's client size,
 // each control's class and place in it ("left top width height") and the list's row height, in
-// the screen's pixels.
+// the screen's pixels; with "typed", what the name box of the file dialog on the screen holds.
 #include "ListBoxRows.h"
 #include "WindowText.h"
 
 #include <windows.h>
+
+#include <dlgs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,19 @@ BOOL CALLBACK FindList(HWND Child, LPARAM Found)
     GetClassNameW(Child, Class, 16);
     // The program's list is the system's list box under the class library's class name.
     if (std::wstring(Class) == L"TListBox") {
+        *reinterpret_cast<HWND*>(Found) = Child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The edit line the dialog's "File name" box types into, however deep in the box it sits.
+BOOL CALLBACK FindNameBox(HWND Child, LPARAM Found)
+{
+    wchar_t Class[16] = {};
+    GetClassNameW(Child, Class, 16);
+    const int Id = GetDlgCtrlID(Child);
+    if (std::wstring(Class) == L"Edit" && (Id == cmb13 || Id == edt1)) {
         *reinterpret_cast<HWND*>(Found) = Child;
         return FALSE;
     }
@@ -102,6 +117,13 @@ int main(int Argc, char** Argv)
     if (Argc > 1 && std::string(Argv[1]) == "boxes") {
         EnumWindows(PrintBox, 0);
         return 0;
+    }
+    if (Argc > 1 && std::string(Argv[1]) == "typed") {
+        HWND NameBox = nullptr;
+        if (HWND Dialog = FindWindowW(L"#32770", L"Open"))
+            EnumChildWindows(Dialog, FindNameBox, reinterpret_cast<LPARAM>(&NameBox));
+        std::printf("%s\n", NameBox ? Utf8(ControlTextW(NameBox)).c_str() : "");
+        return NameBox ? 0 : 1;
     }
     HWND Form = FindWindowW(L"TForm", nullptr);
     if (Form && Argc > 1 && std::string(Argv[1]) == "caption") {

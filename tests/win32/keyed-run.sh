@@ -12,6 +12,7 @@ work=$VOSTREL_WINE_TMP/smoke
 mkdir -p "$work"
 
 wine_script="win32 smoke"
+list_reader=$build/tests/win32/list_reader.exe
 source "$(dirname "$0")/../../scripts/lib/wine.sh"
 
 python3 -B - "$work/sample.pak" "$(dirname "$0")/../../fuzz" <<'PY'
@@ -35,7 +36,7 @@ keys Escape Escape
 answer_dialog "$work/sample.pak" alt+f o
 wait_gone Open
 sleep 1
-rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
+rows=$(timeout 60 wine "$list_reader" | tr -d '\r')
 expected=$'  maps/start.bsp\n  progs/player.mdl\n  gfx/\xc4\x9e\xc5\x9f.lmp'
 [ "$rows" = "$expected" ] || fail "rows were: $rows"
 shoot listed
@@ -112,9 +113,9 @@ for name in Łódź 日本; do
   answer_dialog "$names/$name.pak" alt+f o
   wait_gone Open
   sleep 1
-  rows=$(timeout 60 wine "$build/tests/win32/list_reader.exe" | tr -d '\r')
+  rows=$(timeout 60 wine "$list_reader" | tr -d '\r')
   [ "$rows" = $'  maps/start.bsp\n  data.bin' ] || fail "$name.pak: rows were: $rows"
-  caption=$(timeout 60 wine "$build/tests/win32/list_reader.exe" caption | tr -d '\r')
+  caption=$(timeout 60 wine "$list_reader" caption | tr -d '\r')
   [ "$caption" = "$(winpath "$names/$name.pak")" ] || fail "the caption reads \"$caption\""
   keys Home Down
   answer_dialog "$names/$name.bin" alt+f e
@@ -130,7 +131,7 @@ expected=$(printf '%s\n' Lódz.bin Lódz.pak Łódź.bin Łódź.entry Łódź.p
 answer_dialog "$names/none.pak" alt+f o
 seen=
 for _ in $(seq 50); do
-  seen=$(timeout 30 wine "$build/tests/win32/list_reader.exe" boxes | tr -d '\r')
+  seen=$(timeout 30 wine "$list_reader" boxes | tr -d '\r')
   [ -n "$seen" ] && break
   sleep 0.2
 done

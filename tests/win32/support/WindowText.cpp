@@ -24,3 +24,11 @@ std::wstring WindowTextW(HWND Window)
     Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
     return Text;
 }
+
+std::wstring ControlTextW(HWND Control)
+{
+    std::wstring Text(static_cast<std::size_t>(SendMessageW(Control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(
+        SendMessageW(Control, WM_GETTEXT, Text.size(), reinterpret_cast<LPARAM>(Text.data()))));
+    return Text;
+}

@@ -7,3 +7,6 @@
 std::string Utf8(const std::wstring& Text);
 std::wstring Utf16(const std::string& Text);
 std::wstring WindowTextW(HWND Window);
+// A control's text asked of the control itself, which another program's control answers where
+// WindowTextW gets nothing.
+std::wstring ControlTextW(HWND Control);

@@ -44,6 +44,11 @@ TFormPeer& PeerOf(const TForm& Form)
 // The control of each form that had the focus when the form last lost the activation.
 std::vector<std::pair<const TForm*, TControl*>> LastFocus;
 
+auto NotedFor(const TForm& Form)
+{
+    return std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
+}
+
 } // namespace
 
 TForm* TFocusKept::ActiveForm()
@@ -77,8 +82,7 @@ void FormDeactivated(TForm& Form)
     TControl* Focused = FocusedIn(Form);
     if (!Focused)
         return;
-    const auto Noted =
-        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
+    const auto Noted = NotedFor(Form);
     if (Noted != LastFocus.end())
         Noted->second = Focused;
     else
@@ -87,8 +91,7 @@ void FormDeactivated(TForm& Form)
 
 void FormGotFocus(TForm& Form)
 {
-    const auto Noted =
-        std::find_if(LastFocus.begin(), LastFocus.end(), [&](const auto& Each) { return Each.first == &Form; });
+    const auto Noted = NotedFor(Form);
     if (Noted != LastFocus.end() && Holds(Form, Noted->second))
         Noted->second->SetFocus();
     else if (TControl* Active = Form.ActiveControl())

@@ -83,7 +83,7 @@ answer_dialog() {
   text=$(winpath "$path")
   for try in 1 2 3; do
     xdotool type --delay 20 "$text"
-    [ -z "${list_reader:-}" ] || LC_ALL=C grep -q '^[ -~]*$' <<<"$text" && break
+    if [ -z "${list_reader:-}" ] || LC_ALL=C grep -q '^[ -~]*$' <<<"$text"; then break; fi
     seen=$(timeout 60 wine "$list_reader" typed | tr -d '\r')
     [ "$seen" = "$text" ] && break
     ((try < 3)) || fail "the name box never read \"$text\""

@@ -88,9 +88,9 @@ void RepaintWhatTheDialogUncovered(const QFileDialog& Dialog)
 
 // The toolkit sizes the dialog for what it holds, whatever the screen, so at a large scale factor
 // on a small screen its buttons would lie past the screen's edge (doc/wayland.md). The frame
-// counts too. The window system may not tell it (a compositor's own title bars on Wayland), and at a
-// scale factor it is told rounded down, so a pixel more on each side and at least two lines of
-// text for the title bar are kept free.
+// counts too. The window system may not tell it (a compositor's own title bars on Wayland), and
+// at a scale factor it is told rounded down, so a pixel more on each side and at least two lines
+// of text for the title bar are kept free.
 void FitTheScreen(QFileDialog& Dialog)
 {
     const QWidget* Over = Dialog.parentWidget() ? Dialog.parentWidget()->window() : nullptr;
@@ -140,8 +140,9 @@ private:
 
 // The dialog's detail view shares the list's selection, hidden behind the list until the user
 // asks for details. The toolkit tells a screen reader of every change in that view's selection
-// with a new accessible object for the row, which it never frees (doc/memory.md). A hidden view has nothing to tell: it
-// follows the selection only while it is shown, and draws the selection afresh as it appears.
+// with a new accessible object for the row, which it never frees (doc/memory.md). A hidden view
+// has nothing to tell: it follows the selection only while it is shown, and draws the selection
+// afresh as it appears.
 class TSelectionWhileShown final : public QObject {
 public:
     explicit TSelectionWhileShown(QAbstractItemView& View) : QObject(&View), View_(View)
